@@ -1,0 +1,62 @@
+// Buffered text output in DOS text mode: every LF written becomes CR LF on disk.
+//
+// The writer owns a file descriptor. Bytes collect in a large buffer; full buffers are handed to a
+// background thread that writes them while the caller goes on filling the other buffer, so that an
+// operation's output costs the caller little more than a memcpy. The first error of any write, of the
+// flush or of the close is kept (sticky) and reported by Error(), Flush() and Close().
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace kelvara {
+
+class TextWriter {
+ public:
+  static constexpr size_t kDefaultBufferSize = size_t{1} << 20;
+
+  // Takes ownership of `fd`.
+  explicit TextWriter(int fd, size_t bufferSize = kDefaultBufferSize);
+  ~TextWriter();  // closes the descriptor if Close() was not called; errors are then lost
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  // Writes `text`, turning each LF into CR LF.
+  void Write(std::string_view text);
+  // Writes a signed decimal number.
+  void WriteInt64(int64_t value);
+  void WriteInt32(int32_t value) { WriteInt64(value); }
+  // Writes one byte as it is (no LF conversion).
+  void WriteRawByte(char c);
+
+  // True when nothing has been written yet or the last character written was LF. Callers that copy
+  // lines use it so that a line without its line end is never fused with the next one.
+  bool AtLineStart() const { return atLineStart_; }
+  // Writes a line end unless the output is at the start of a line.
+  void EndLineIfOpen() {
+    if (!atLineStart_) Write("\n");
+  }
+
+  // Hands every buffered byte to the system and waits for it to be written: 0 or the first error number.
+  int Flush();
+  // Flushes and closes the descriptor: 0 or the first error number of any write, the flush or the close.
+  int Close();
+  // The first error number seen so far (0 when none). Background writes may report late: call Flush()
+  // for a definite answer.
+  int Error() const;
+  // Total bytes handed to the writer after LF conversion.
+  uint64_t BytesWritten() const;
+
+ private:
+  class Impl;
+  void Spill();  // the current buffer is full: hand it over
+
+  std::unique_ptr<Impl> impl_;
+  char* cur_ = nullptr;  // next free byte of the current buffer
+  char* end_ = nullptr;  // end of the current buffer
+  bool atLineStart_ = true;
+};
+
+}  // namespace kelvara

@@ -1,0 +1,158 @@
+// The main form's view: the program's run-time state, the activity log, the operation frame that every
+// button shares, and the handlers of the form's buttons.
+//
+// The view talks to its window only through FormServices, so the Qt application and the command-line
+// tool run the same logic. The handlers of the operations live beside the code they drive:
+// inputfile/ (Set New P, Extract K), merge/ (Union, Intersect, !Intersect) and compress/ (the jobs).
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "compress/block_stream.h"
+#include "form/form_services.h"
+
+class CEBinFile;
+
+namespace kelvara {
+class TextWriter;
+
+// How the last operation ended, for front ends that turn it into an exit status.
+enum class RunOutcome : int { None, Completed, EndedEarly };
+}  // namespace kelvara
+
+class CKelvaraView {
+ public:
+  explicit CKelvaraView(kelvara::FormServices& form);
+  virtual ~CKelvaraView();
+  CKelvaraView(const CKelvaraView&) = delete;
+  CKelvaraView& operator=(const CKelvaraView&) = delete;
+
+  // Runs when the form is first shown and whenever the view is re-initialised: fits the frame, selects
+  // "Keep larger p header" and appends the banner.
+  void OnInitialUpdate();
+
+  // The form's buttons.
+  void OnChooseInFile1();
+  void OnChooseInFile2();
+  void OnChooseOutFile();
+  void OnChooseLogFile();
+  void OnChooseSplitInFile();
+  void OnChooseSplitOutFile();
+  void OnUnion();
+  void OnIntersect();
+  void OnNotIntersect();
+  void OnSetNewP();
+  void OnExtractK();
+  void OnCompress();
+  void OnExpand();
+  void OnAbort();
+  void OnExit();
+
+  // A log line posted by PostLog arrives here, on the UI thread; the view takes ownership. Returns 0.
+  long OnLogMessage(std::unique_ptr<std::string> text);
+
+  // Appends one line to the activity log and shows it at once. UI thread only.
+  void AppendLog(std::string_view text);
+  // Hands one line to the UI thread for the activity log. Any thread; never waits.
+  void PostLog(std::string_view text);
+
+  bool IsBusy() const { return m_bBusy.load() != 0; }
+  const std::string& GetActivityText() const { return m_strActivity; }
+
+  // How the last operation (or job) ended, and whether it logged an error line on the way.
+  kelvara::RunOutcome GetRunOutcome() const { return m_runOutcome.load(); }
+  bool HasLoggedError() const { return m_bErrorLogged.load(); }
+
+  // --- The operation frame ---------------------------------------------------------------------
+  // Starts an operation: the log text is emptied (the box keeps the old text until the next line).
+  void BeginOperation();
+  // Existence check of input `inputNumber` (1 or 2). Reports a missing input and returns false.
+  bool CheckInputExists(const std::string& path, int inputNumber, bool messageBox);
+  // Reports a failed open: lead-in, path, ".  " and the system's text.
+  void ReportOpenFailure(std::string_view leadIn, const std::string& path, const std::string& errorText,
+                         bool messageBox);
+  // Asks before an existing output is overwritten. True to go on (also when nothing exists under the
+  // path); otherwise logs `declineLine` and returns false.
+  bool ConfirmOverwrite(const std::string& path, std::string_view declineLine);
+  // Refuses an output that is the same file as an input or another output. True when `output` is
+  // distinct from every path in `others`.
+  bool CheckDistinctOutput(const std::string& output, std::initializer_list<const std::string*> others,
+                           bool messageBox);
+  // The log snapshot under the rolling progress line.
+  void TakeLogSnapshot() { m_strLogSnapshot = m_strActivity; }
+  // Rolls the log back to the snapshot and appends "Processed N input lines.".
+  void ShowProgress(uint32_t count, uint64_t bytesDone, uint64_t bytesTotal);
+  // An error line: logged, and the run counts as failed whatever follows.
+  void LogError(std::string_view text);
+  // Logs a failed write ("*E* Write error " and the system's text) and ends the run.
+  void ReportWriteError(int errorNumber);
+  // Logs a failed read ("*E* Read error " and the system's text) and ends the run.
+  void ReportReadError(int errorNumber);
+  // The operation completed: its closing line.
+  void LogClosingLine(std::string_view text);
+  // The operation ended before its closing line.
+  void EndEarly() { m_runOutcome = kelvara::RunOutcome::EndedEarly; }
+
+  // --- Jobs ----------------------------------------------------------------------------------------
+  // The job bodies, run on the worker thread by the thread procedures.
+  void RunCompressionJob();
+  void RunExpansionJob();
+  // The paths a job works on: copies made by the launch while no job runs.
+  const std::string& GetJobInFile() const { return m_strJobInFile; }
+  const std::string& GetJobOutFile() const { return m_strJobOutFile; }
+
+  // Path members: the texts of the edits as last read by the operations that use them.
+  std::string m_strInFile1;
+  std::string m_strInFile2;
+  std::string m_strOutFile;
+  std::string m_strLogFile;
+  std::string m_strActivity;
+
+  // Compressed block stream state, used only by a running job.
+  std::array<uint8_t, kelvara::STREAM_BUFFER_SIZE> m_rawBuffer;
+  std::array<uint8_t, kelvara::STREAM_BUFFER_SIZE> m_compBuffer;
+  int32_t m_nRawCount = 0;
+  int32_t m_nCompCount = 0;
+  int32_t m_nRawPos = 0;
+  int32_t m_nCompPos = 0;
+
+  std::atomic<int> m_bNoNormalize{0};
+  std::atomic<int> m_bAbort{0};
+  std::atomic<int> m_bBusy{0};
+
+  int64_t m_nFileSize = 0;
+  int64_t m_nFileRead = 0;
+
+  // The compressed block stream (run by the jobs on the worker thread).
+  bool PutBuffer(const uint8_t* data, int32_t count, CEBinFile& file);
+  bool FlushBuffer(CEBinFile& file);
+  bool OpenBuffer(CEBinFile& file);
+  bool GetBuffer(std::string& line, CEBinFile& file);
+
+ private:
+  enum class MergeMode { Union, Intersect, NotIntersect };
+  void RunMerge(MergeMode mode);
+  void ChooseInto(int editId, kelvara::FileDialogKind kind);
+  // Launches a job; `expand` selects the expansion.
+  void LaunchJob(bool expand);
+  // Reports through a message box (synchronous operations) and the log.
+  void Report(std::string_view text, bool messageBox);
+
+  kelvara::FormServices& m_form;
+  std::string m_strLogSnapshot;
+  std::string m_strJobInFile;
+  std::string m_strJobOutFile;
+  std::atomic<kelvara::RunOutcome> m_runOutcome{kelvara::RunOutcome::None};
+  std::atomic<bool> m_bErrorLogged{false};
+};
+
+// The worker thread procedures: run the job on the view passed as argument. Exit code 0, or 4 when no
+// view was given.
+unsigned DoCompThread(void* view);
+unsigned DoExpandThread(void* view);

@@ -1,0 +1,111 @@
+// The reading rules of Vantrel input files: header check, p value, leading number, k line reading,
+// normalised k and header quote.
+//
+// A Vantrel input file is a header line carrying p before its first ':', then k lines of "k n".
+// The k line readers are on every operation's hot path, so they are inline and allocation-free.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+namespace kelvara {
+
+enum class HeaderStatus { Empty, InvalidFormat, Valid };
+
+struct HeaderCheck {
+  HeaderStatus status;
+  size_t colon;  // position of the first ':' when valid (always 1 or more)
+};
+
+// Checks line 1 as read: empty, no ':' or one at position 0 (invalid), otherwise valid.
+HeaderCheck CheckHeader(std::string_view line);
+
+// The header line less its last character (its LF, for a header read whole); for log messages.
+inline std::string_view HeaderQuote(std::string_view line) {
+  return line.empty() ? line : line.substr(0, line.size() - 1);
+}
+
+namespace detail {
+
+// White space as the C library's isspace knows it.
+inline bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Reads an optional sign and decimal digits at `p`, saturating at [lo, hi]. Returns false (and leaves
+// `out` alone) when no digit follows the sign.
+template <typename Int>
+inline bool ParseSigned(const char*& p, const char* end, Int& out) {
+  const char* s = p;
+  bool negative = false;
+  if (s != end && (*s == '+' || *s == '-')) {
+    negative = (*s == '-');
+    ++s;
+  }
+  if (s == end || static_cast<unsigned char>(*s - '0') > 9) return false;
+  // Accumulate the magnitude in 64 bits unsigned; stop growing once past the type's range.
+  using U = uint64_t;
+  const U limit = negative ? U(std::numeric_limits<Int>::max()) + 1 : U(std::numeric_limits<Int>::max());
+  U value = 0;
+  bool saturated = false;
+  while (s != end) {
+    unsigned digit = static_cast<unsigned char>(*s - '0');
+    if (digit > 9) break;
+    if (!saturated) {
+      if (value > (limit - digit) / 10) {
+        saturated = true;
+      } else {
+        value = value * 10 + digit;
+      }
+    }
+    ++s;
+  }
+  if (saturated) value = limit;
+  p = s;
+  out = negative ? static_cast<Int>(U(0) - value) : static_cast<Int>(value);
+  return true;
+}
+
+inline const char* SkipSpace(const char* p, const char* end) {
+  while (p != end && IsSpace(*p)) ++p;
+  return p;
+}
+
+}  // namespace detail
+
+// The leading number of a text: white space, an optional sign, digits; 0 without digits. Values
+// beyond the signed 64-bit range saturate. Never fails.
+int64_t LeadingNumber(std::string_view text);
+
+// k line reading with the pattern "%I64d %d" (Int = int64_t) or "%d %d" (Int = int32_t): returns the
+// count of fields read (0, 1 or 2). A field that is not read keeps its value. Values beyond the
+// field's range saturate.
+template <typename Int>
+inline int ReadKLine(std::string_view line, Int& k, int32_t& n) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  p = detail::SkipSpace(p, end);
+  if (!detail::ParseSigned(p, end, k)) return 0;
+  p = detail::SkipSpace(p, end);
+  if (!detail::ParseSigned(p, end, n)) return 1;
+  return 2;
+}
+
+// The difference line pattern "%I64d": 1 when a number was read into `value`, else 0.
+inline int ReadInt64(std::string_view line, int64_t& value) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  p = detail::SkipSpace(p, end);
+  return detail::ParseSigned(p, end, value) ? 1 : 0;
+}
+
+// k at the base n: a line whose n exceeds the base n stands for k shifted left by the difference, in
+// 64-bit two's complement (a difference of 64 or more gives 0); otherwise k as written.
+inline int64_t NormalizedK(int64_t k, int32_t n, int32_t baseN) {
+  if (n <= baseN) return k;
+  const int64_t shift = int64_t{n} - int64_t{baseN};
+  if (shift >= 64) return 0;
+  return static_cast<int64_t>(static_cast<uint64_t>(k) << shift);
+}
+
+}  // namespace kelvara
