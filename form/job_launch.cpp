@@ -1,1 +1,62 @@
-// placeholder
+// Compress and Expand: the checks before a job, its launch on a worker thread, and the thread
+// procedures.
+#include "fileio/text_file.h"
+#include "form/control_ids.h"
+#include "form/kelvara_view.h"
+#include "form/messages.h"
+
+using kelvara::MessageButtons;
+using kelvara::MessageIcon;
+
+void CKelvaraView::OnCompress() { LaunchJob(/*expand=*/false); }
+
+void CKelvaraView::OnExpand() { LaunchJob(/*expand=*/true); }
+
+void CKelvaraView::LaunchJob(bool expand) {
+  if (IsBusy()) {
+    m_form.ShowMessageBox(kelvara::text::kBusy, "", MessageButtons::Ok, MessageIcon::None);
+    return;
+  }
+  m_strInFile1 = m_form.GetControlText(IDC_INFILE1);
+  m_strOutFile = m_form.GetControlText(IDC_OUTFILE);
+  if (expand) m_bNoNormalize = m_form.IsButtonChecked(IDC_NO_NORMALIZE) ? 1 : 0;
+  BeginOperation();
+
+  if (!CheckInputExists(m_strInFile1, 1, /*messageBox=*/false)) return;
+  // Confirming the overwrite of the input itself would make the job delete what it is about to read.
+  if (!CheckDistinctOutput({"output file", m_strOutFile}, {{"input file", m_strInFile1}},
+                           /*messageBox=*/false)) {
+    return;
+  }
+  if (!ConfirmOverwrite(m_strOutFile, kelvara::text::kRunAborted)) return;
+  m_bAbort = 0;
+
+  // The job works on its own copies: later operations rewrite the path members while it runs.
+  m_strJobInFile = m_strInFile1;
+  m_strJobOutFile = m_strOutFile;
+  // Raised here, before the worker exists, so that no second launch can slip in before the job's
+  // own first step raises it.
+  m_bBusy = 1;
+  if (!m_form.StartWorker(expand ? &DoExpandThread : &DoCompThread, this)) {
+    m_bBusy = 0;
+    LogError("*E* Unable to start the worker thread.");
+  }
+}
+
+unsigned DoCompThread(void* view) {
+  if (view == nullptr) {
+    kelvara::ShowOwnerlessMessageBox("Invalid view handle passed to DoCompThread.", "Brisquel");
+    return 4;
+  }
+  static_cast<CKelvaraView*>(view)->RunCompressionJob();
+  return 0;
+}
+
+unsigned DoExpandThread(void* view) {
+  if (view == nullptr) {
+    kelvara::ShowOwnerlessMessageBox("Invalid view handle passed to DoExpandThread.", "Brisquel");
+    return 4;
+  }
+  static_cast<CKelvaraView*>(view)->RunExpansionJob();
+  return 0;
+}

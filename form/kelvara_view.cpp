@@ -1,1 +1,76 @@
-// placeholder
+// The view's state, the activity log, and the handlers that need no file: Choose, Exit, Abort.
+#include "form/kelvara_view.h"
+
+#include <utility>
+
+#include "form/control_ids.h"
+#include "form/messages.h"
+
+using kelvara::FileDialogKind;
+using kelvara::MessageButtons;
+using kelvara::MessageIcon;
+
+
+CKelvaraView::CKelvaraView(kelvara::FormServices& form) : m_form(form) {}
+
+CKelvaraView::~CKelvaraView() = default;
+
+void CKelvaraView::OnInitialUpdate() {
+  m_form.FitFrameToForm();
+  m_form.SetButtonCheck(IDC_KEEP_LARGER_P, true);
+  m_form.SetButtonCheck(IDC_KEEP_SMALLER_P, false);
+  AppendLog(kelvara::text::kBanner);
+}
+
+void CKelvaraView::AppendLog(std::string_view text) { AppendLogLine(text, false, 0, 0); }
+
+void CKelvaraView::AppendLogLine(std::string_view text, bool progress, uint64_t bytesDone,
+                                 uint64_t bytesTotal) {
+  if (!m_strActivity.empty()) m_strActivity += "\r\n";
+  m_strActivity += text;
+  m_form.SetControlText(IDC_ACTIVITY, m_strActivity);
+  // Synchronous operations hold the UI thread; painting now is what keeps the log readable meanwhile.
+  m_form.RepaintControl(IDC_ACTIVITY);
+  if (progress) {
+    m_form.ProgressShown(text, bytesDone, bytesTotal);
+  } else {
+    m_form.LogLineAppended(text);
+  }
+}
+
+void CKelvaraView::PostLog(std::string_view text) {
+  // Ownership passes to the receiver; if the post fails the line is dropped and freed here.
+  m_form.PostLogMessage(std::make_unique<std::string>(text));
+}
+
+long CKelvaraView::OnLogMessage(std::unique_ptr<std::string> text) {
+  // An empty posted line adds nothing, unlike AppendLog("").
+  if (text && !text->empty()) AppendLog(*text);
+  return 0;
+}
+
+void CKelvaraView::ChooseInto(int editId, FileDialogKind kind) {
+  if (std::optional<std::string> path = m_form.ChooseFile(kind)) {
+    m_form.SetControlText(editId, *path);
+    return;
+  }
+  m_form.ShowMessageBox("File selection has been cancelled.", "Exit", MessageButtons::Ok,
+                        MessageIcon::Information);
+}
+
+void CKelvaraView::OnChooseInFile1() { ChooseInto(IDC_INFILE1, FileDialogKind::Open); }
+void CKelvaraView::OnChooseInFile2() { ChooseInto(IDC_INFILE2, FileDialogKind::Open); }
+void CKelvaraView::OnChooseOutFile() { ChooseInto(IDC_OUTFILE, FileDialogKind::Save); }
+void CKelvaraView::OnChooseLogFile() { ChooseInto(IDC_LOGFILE, FileDialogKind::Save); }
+void CKelvaraView::OnChooseSplitInFile() { ChooseInto(IDC_SPLIT_INFILE, FileDialogKind::Open); }
+void CKelvaraView::OnChooseSplitOutFile() { ChooseInto(IDC_SPLIT_OUTFILE, FileDialogKind::Save); }
+
+void CKelvaraView::OnExit() {
+  if (IsBusy()) {
+    m_form.ShowMessageBox(kelvara::text::kBusy, "", MessageButtons::Ok, MessageIcon::None);
+    return;
+  }
+  m_form.CloseMainWindow();
+}
+
+void CKelvaraView::OnAbort() { m_bAbort = 1; }

@@ -80,10 +80,14 @@ class CKelvaraView {
   // Asks before an existing output is overwritten. True to go on (also when nothing exists under the
   // path); otherwise logs `declineLine` and returns false.
   bool ConfirmOverwrite(const std::string& path, std::string_view declineLine);
-  // Refuses an output that is the same file as an input or another output. True when `output` is
-  // distinct from every path in `others`.
-  bool CheckDistinctOutput(const std::string& output, std::initializer_list<const std::string*> others,
-                           bool messageBox);
+  // A path with the name it has in messages ("output file", "input file 1", ...).
+  struct NamedPath {
+    std::string_view role;
+    const std::string& path;
+  };
+  // Refuses an output that is the same file as an input or as another output (file identity, not
+  // spelling): reports it and returns false. True when `output` is distinct from every one of `others`.
+  bool CheckDistinctOutput(NamedPath output, std::initializer_list<NamedPath> others, bool messageBox);
   // The log snapshot under the rolling progress line.
   void TakeLogSnapshot() { m_strLogSnapshot = m_strActivity; }
   // Rolls the log back to the snapshot and appends "Processed N input lines.".
@@ -98,6 +102,11 @@ class CKelvaraView {
   void LogClosingLine(std::string_view text);
   // The operation ended before its closing line.
   void EndEarly() { m_runOutcome = kelvara::RunOutcome::EndedEarly; }
+  // For the jobs, on the worker thread: the run completed, or an error line was posted.
+  void MarkCompleted() { m_runOutcome = kelvara::RunOutcome::Completed; }
+  void MarkError() { m_bErrorLogged = true; }
+  // Posts an error line and marks the run as failed.
+  void PostError(std::string_view text);
 
   // --- Jobs ----------------------------------------------------------------------------------------
   // The job bodies, run on the worker thread by the thread procedures.
@@ -143,6 +152,7 @@ class CKelvaraView {
   void LaunchJob(bool expand);
   // Reports through a message box (synchronous operations) and the log.
   void Report(std::string_view text, bool messageBox);
+  void AppendLogLine(std::string_view text, bool progress, uint64_t bytesDone, uint64_t bytesTotal);
 
   kelvara::FormServices& m_form;
   std::string m_strLogSnapshot;
