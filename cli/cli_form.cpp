@@ -1,0 +1,133 @@
+// Terminal realisation of the form services.
+#include "cli/cli_form.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "form/kelvara_view.h"
+
+namespace kelvara::cli {
+
+CliForm::CliForm(bool assumeYes) : assumeYes_(assumeYes), stderrIsTerminal_(::isatty(STDERR_FILENO) != 0) {}
+
+CliForm::~CliForm() {
+  if (worker_.joinable()) worker_.join();
+}
+
+std::string CliForm::GetControlText(int id) {
+  auto it = texts_.find(id);
+  return it == texts_.end() ? std::string() : it->second;
+}
+
+void CliForm::SetControlText(int id, const std::string& text) { texts_[id] = text; }
+
+bool CliForm::IsButtonChecked(int id) {
+  auto it = checks_.find(id);
+  return it != checks_.end() && it->second;
+}
+
+void CliForm::SetButtonCheck(int id, bool checked) { checks_[id] = checked; }
+
+MessageAnswer CliForm::ShowMessageBox(const std::string& text, const std::string& caption,
+                                      MessageButtons buttons, MessageIcon) {
+  ClearLiveLine();
+  std::fflush(stdout);
+  if (buttons == MessageButtons::Ok) {
+    if (caption.empty()) {
+      std::fprintf(stderr, "%s\n", text.c_str());
+    } else {
+      std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    }
+    return MessageAnswer::Ok;
+  }
+  // The only question the view asks is the overwrite query.
+  if (assumeYes_) return MessageAnswer::Yes;
+  if (::isatty(STDIN_FILENO) == 0) {
+    std::fprintf(stderr, "%s [y/N] no (standard input is not a terminal; --yes answers yes)\n", text.c_str());
+    return MessageAnswer::No;
+  }
+  std::fprintf(stderr, "%s [y/N] ", text.c_str());
+  std::fflush(stderr);
+  std::string answer;
+  if (!std::getline(std::cin, answer)) return MessageAnswer::No;
+  return (answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes") ? MessageAnswer::Yes
+                                                                                : MessageAnswer::No;
+}
+
+bool CliForm::PostLogMessage(std::unique_ptr<std::string> text) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(text));
+  }
+  posted_.notify_one();
+  return true;
+}
+
+bool CliForm::StartWorker(ThreadProc proc, void* argument) {
+  if (worker_.joinable()) return false;  // one job at a time
+  workerEnded_ = false;
+  try {
+    worker_ = std::thread([this, proc, argument] {
+      proc(argument);
+      {
+        std::lock_guard lock(mutex_);
+        workerEnded_ = true;
+      }
+      posted_.notify_one();
+    });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
+void CliForm::PumpUntilWorkerEnds(CKelvaraView& view) {
+  if (!worker_.joinable()) return;
+  for (;;) {
+    std::deque<std::unique_ptr<std::string>> batch;
+    bool ended = false;
+    {
+      std::unique_lock lock(mutex_);
+      posted_.wait(lock, [this] { return !queue_.empty() || workerEnded_; });
+      batch.swap(queue_);
+      ended = workerEnded_;
+    }
+    for (auto& text : batch) view.OnLogMessage(std::move(text));
+    // Every line posted before the worker ended is in this batch or an earlier one.
+    if (ended) break;
+  }
+  worker_.join();
+}
+
+void CliForm::LogLineAppended(std::string_view line) {
+  ClearLiveLine();
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+void CliForm::ProgressShown(std::string_view line, uint64_t bytesDone, uint64_t bytesTotal) {
+  if (!stderrIsTerminal_) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    return;
+  }
+  constexpr int kBarWidth = 30;
+  const double fraction =
+      bytesTotal == 0 ? 0.0 : static_cast<double>(bytesDone > bytesTotal ? bytesTotal : bytesDone) / bytesTotal;
+  const int filled = static_cast<int>(fraction * kBarWidth);
+  std::string bar(static_cast<size_t>(filled), '#');
+  bar.append(static_cast<size_t>(kBarWidth - filled), '.');
+  std::fprintf(stderr, "\r[%s] %3d%% %.*s\033[K", bar.c_str(), static_cast<int>(fraction * 100),
+               static_cast<int>(line.size()), line.data());
+  std::fflush(stderr);
+  liveLineShown_ = true;
+}
+
+void CliForm::ClearLiveLine() {
+  if (!liveLineShown_) return;
+  std::fputs("\r\033[K", stderr);
+  liveLineShown_ = false;
+}
+
+}  // namespace kelvara::cli

@@ -1,0 +1,165 @@
+// kelvara-cli: the form's operations from the command line, through the same view as the desktop
+// application. Exit status: 0 done, 1 ended early or logged an error, 2 usage error, 130 aborted by
+// Ctrl-C during compress.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli_form.h"
+#include "cli/commands.h"
+#include "form/control_ids.h"
+#include "form/kelvara_view.h"
+
+namespace {
+
+using kelvara::cli::Command;
+
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;
+
+std::atomic<CKelvaraView*> g_abortableView{nullptr};
+volatile std::sig_atomic_t g_interrupted = 0;
+
+// Ctrl-C during a compression presses Abort; the job then ends on its own.
+extern "C" void OnInterrupt(int) {
+  g_interrupted = 1;
+  if (CKelvaraView* view = g_abortableView.load()) view->m_bAbort.store(1);
+}
+
+const Command* FindCommand(const std::string& name) {
+  for (const Command& command : kelvara::cli::Commands()) {
+    if (name == command.name) return &command;
+  }
+  return nullptr;
+}
+
+// Arguments after the command are field texts, verbatim, even when they begin with '-': everything
+// but the command's own options goes behind "--".
+std::vector<std::string> NormalizeArguments(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < args.size() && args[i].size() > 1 && args[i][0] == '-' && args[i] != "--") out.push_back(args[i++]);
+  if (i == args.size()) return out;
+  const Command* command = FindCommand(args[i]);
+  out.push_back(args[i++]);
+  if (command == nullptr) {
+    out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    return out;
+  }
+  std::vector<std::string> positionals;
+  for (; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool isOption = arg == "-h" || arg == "--help" || (command->flagName && arg == command->flagName);
+    (isOption ? out : positionals).push_back(arg);
+  }
+  out.push_back("--");
+  out.insert(out.end(), positionals.begin(), positionals.end());
+  return out;
+}
+
+std::string UsageFooter() {
+  std::string text = "Commands and arguments:\n";
+  for (const Command& command : kelvara::cli::Commands()) {
+    std::string line = "  " + std::string(command.name);
+    line.resize(16, ' ');
+    for (const char* name : command.argumentNames) line += std::string(name) + " ";
+    if (command.flagName) line += std::string("[") + command.flagName + "]";
+    text += line + "\n";
+  }
+  text +=
+      "\nEach argument is the text of the form field it stands for, verbatim: a number that does not\n"
+      "parse reads as 0, and a value beginning with '-' is a value. An existing output is overwritten\n"
+      "only after a Yes: --yes gives it, a terminal is asked, anything else answers No.\n"
+      "The activity log goes to stdout, progress and messages to stderr.\n"
+      "Exit status: 0 done; 1 ended early or logged an error; 2 usage error; 130 compress aborted by "
+      "Ctrl-C.";
+  return text;
+}
+
+int RunCommand(const Command& command, const std::vector<std::string>& values, bool flag, bool assumeYes) {
+  kelvara::cli::CliForm form(assumeYes);
+  for (size_t i = 0; i < values.size(); ++i) form.SetField(command.fieldIds[i], values[i]);
+  form.SetCheck(IDC_KEEP_LARGER_P, true);
+  if (flag && command.flagName == std::string("--keep-smaller-p")) {
+    form.SetCheck(IDC_KEEP_LARGER_P, false);
+    form.SetCheck(IDC_KEEP_SMALLER_P, true);
+  }
+  if (flag && command.flagName == std::string("--no-normalize")) form.SetCheck(IDC_NO_NORMALIZE, true);
+
+  CKelvaraView view(form);
+  const bool abortable = command.handler == &CKelvaraView::OnCompress;
+  if (abortable) {
+    g_abortableView = &view;
+    std::signal(SIGINT, OnInterrupt);
+  }
+  (view.*command.handler)();
+  form.PumpUntilWorkerEnds(view);
+  if (abortable) {
+    std::signal(SIGINT, SIG_DFL);
+    g_abortableView = nullptr;
+  }
+  form.ClearLiveLine();
+  std::fflush(stdout);
+
+  if (abortable && g_interrupted) return kExitInterrupted;
+  const bool done = view.GetRunOutcome() == kelvara::RunOutcome::Completed && !view.HasLoggedError();
+  return done ? kExitDone : kExitFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Maintains Vantrel input files: merge, rewrite, compress and expand them.", "kelvara-cli"};
+  app.footer(UsageFooter());
+  bool assumeYes = false;
+  bool showVersion = false;
+  app.add_flag("-y,--yes", assumeYes, "Answer Yes to every overwrite query.");
+  app.add_flag("--version", showVersion, "Print the version and exit.");
+  app.require_subcommand(0, 1);
+
+  const auto& commands = kelvara::cli::Commands();
+  std::vector<std::vector<std::string>> values(commands.size());
+  std::vector<char> flags(commands.size(), 0);
+  std::vector<CLI::App*> subcommands;
+  for (size_t c = 0; c < commands.size(); ++c) {
+    const Command& command = commands[c];
+    CLI::App* sub = app.add_subcommand(command.name, command.summary);
+    values[c].resize(command.argumentNames.size());
+    for (size_t a = 0; a < command.argumentNames.size(); ++a) {
+      sub->add_option(command.argumentNames[a], values[c][a])->required();
+    }
+    if (command.flagName) sub->add_flag(command.flagName, reinterpret_cast<bool&>(flags[c]), command.flagHelp);
+    subcommands.push_back(sub);
+  }
+
+  try {
+    app.parse(NormalizeArguments(argc, argv));
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "kelvara-cli: %s\nRun 'kelvara-cli --help' for usage.\n", e.what());
+    return kExitUsage;
+  }
+  if (showVersion) {
+    std::printf("Kelvara Version %s\n", KELVARA_VERSION_TEXT);
+    return kExitDone;
+  }
+  for (size_t c = 0; c < commands.size(); ++c) {
+    if (!subcommands[c]->parsed()) continue;
+    if (!commands[c].available) {
+      std::fprintf(stderr, "kelvara-cli: %s is not available yet in this build.\n", commands[c].name);
+      return kExitUsage;
+    }
+    return RunCommand(commands[c], values[c], flags[c] != 0, assumeYes);
+  }
+  std::fprintf(stderr, "kelvara-cli: no command given.\nRun 'kelvara-cli --help' for usage.\n");
+  return kExitUsage;
+}
