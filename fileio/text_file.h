@@ -73,12 +73,14 @@ class TextFileC : public DosObjC {
 
  private:
   bool Fill();           // reads the next block; false at the end of the file or on an error
-  bool ReadLineSlow(std::string& line, size_t already);
+  int NextChar();        // the next character after CR LF conversion, or kEndOfData / kReadFailed
+  bool ReadLineSlow(std::string& line);
 
   std::unique_ptr<kelvara::TextWriter> m_writer;
   int m_fd = -1;
   bool m_bReading = false;
   bool m_bEof = false;       // the stream has reported its end (or a 0x1A byte, or an error)
+  bool m_bSourceDone = false;  // the file has nothing more to give: end, 0x1A or a failed read
   int m_nOpenError = 0;      // errno of the last failed open
   int m_nReadError = 0;
   uint64_t m_nFileSize = 0;
