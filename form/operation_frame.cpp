@@ -54,11 +54,27 @@ bool CKelvaraView::ConfirmOverwrite(const std::string& path, std::string_view de
   return false;
 }
 
+namespace {
+
+// Whether two paths name one file: by identity (device and inode) when both exist; otherwise by their
+// resolved spelling, which catches two outputs that are about to be created under one name.
+bool NameSameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;  // an empty path names nothing; its open fails on its own
+  std::error_code error;
+  if (std::filesystem::equivalent(a, b, error)) return true;
+  if (!error) return false;
+  const std::filesystem::path resolvedA = std::filesystem::weakly_canonical(a, error);
+  if (error) return false;
+  const std::filesystem::path resolvedB = std::filesystem::weakly_canonical(b, error);
+  return !error && resolvedA == resolvedB;
+}
+
+}  // namespace
+
 bool CKelvaraView::CheckDistinctOutput(NamedPath output, std::initializer_list<NamedPath> others,
                                        bool messageBox) {
   for (const NamedPath& other : others) {
-    std::error_code ignored;  // a path that does not exist is no file, so it names no other file
-    if (!std::filesystem::equivalent(output.path, other.path, ignored)) continue;
+    if (!NameSameFile(output.path, other.path)) continue;
     std::string text = "*E* The ";
     text += output.role;
     text += " " + output.path + " is the same file as the ";

@@ -2,11 +2,6 @@
 // arrives.
 #include "form/kelvara_view.h"
 
-void CKelvaraView::OnUnion() {}
-void CKelvaraView::OnIntersect() {}
-void CKelvaraView::OnNotIntersect() {}
-void CKelvaraView::OnSetNewP() {}
-void CKelvaraView::OnExtractK() {}
 
 void CKelvaraView::RunCompressionJob() {
   m_bBusy = 1;

@@ -1,0 +1,58 @@
+// Extract K: copies the header line and the k lines whose normalised k lies between the lower and the
+// upper bound typed into the form, both included.
+#include <string>
+
+#include "fileio/line_copier.h"
+#include "fileio/text_file.h"
+#include "form/control_ids.h"
+#include "form/kelvara_view.h"
+#include "inputfile/split_header.h"
+#include "inputfile/vantrel_format.h"
+
+void CKelvaraView::OnExtractK() {
+  const std::string inPath = m_form.GetControlText(IDC_SPLIT_INFILE);
+  const std::string outPath = m_form.GetControlText(IDC_SPLIT_OUTFILE);
+  const int64_t lowerK = kelvara::LeadingNumber(m_form.GetControlText(IDC_LOWER_K));
+  const int64_t upperK = kelvara::LeadingNumber(m_form.GetControlText(IDC_UPPER_K));
+  BeginOperation();
+
+  TextFileC in(inPath);
+  TextFileC out(outPath);
+  std::string line;
+  if (!kelvara::OpenSplitFiles(*this, in, out)) return;
+  if (kelvara::ReadSplitHeader(*this, in, line) == 0) return;
+
+  AppendLog("Input Line 1 was " + std::string(kelvara::HeaderQuote(line)));
+  TakeLogSnapshot();
+  kelvara::LineCopier copier(*out.GetFile());
+  copier.Write(line);
+
+  in.ReadLine(line);
+  if (line.empty()) {
+    if (in.ReadError()) return ReportReadError(in.ReadError());
+    return AppendLog("Vantrel Input File is empty");
+  }
+  // A first k line without both numbers leaves the missing ones at 0.
+  int64_t k = 0;
+  int32_t baseN = 0;
+  kelvara::ReadKLine(line, k, baseN);
+
+  uint32_t count = 0;
+  for (;;) {
+    if (++count % 100000 == 0) {
+      ShowProgress(count, in.BytesConsumed(), in.FileSize());
+      if (int failure = copier.writer().Error()) return ReportWriteError(failure);
+    }
+    if (lowerK <= k && k <= upperK) copier.Write(line);
+    in.ReadLine(line);
+    if (line.empty()) break;
+    // A field the line lacks keeps its value; after normalising, the line counts as at the base n.
+    int32_t n = baseN;
+    kelvara::ReadKLine(line, k, n);
+    k = kelvara::NormalizedK(k, n, baseN);
+  }
+
+  if (in.ReadError()) return ReportReadError(in.ReadError());
+  if (int failure = out.Commit()) return ReportWriteError(failure);
+  LogClosingLine("Extract K is done");
+}

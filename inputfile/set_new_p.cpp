@@ -1,0 +1,49 @@
+// Set New P: copies an input file with the p in front of its header line's first ':' replaced by the
+// value typed into the form.
+#include <string>
+
+#include "fileio/line_copier.h"
+#include "fileio/text_file.h"
+#include "form/control_ids.h"
+#include "form/kelvara_view.h"
+#include "form/messages.h"
+#include "inputfile/split_header.h"
+#include "inputfile/vantrel_format.h"
+
+namespace text = kelvara::text;
+
+void CKelvaraView::OnSetNewP() {
+  const std::string inPath = m_form.GetControlText(IDC_SPLIT_INFILE);
+  const std::string outPath = m_form.GetControlText(IDC_SPLIT_OUTFILE);
+  const int64_t newP = kelvara::LeadingNumber(m_form.GetControlText(IDC_NEW_P));
+  BeginOperation();
+
+  TextFileC in(inPath);
+  TextFileC out(outPath);
+  std::string line;
+  if (!kelvara::OpenSplitFiles(*this, in, out)) return;
+  const size_t colon = kelvara::ReadSplitHeader(*this, in, line);
+  if (colon == 0) return;
+
+  AppendLog("Input Line 1 was " + std::string(kelvara::HeaderQuote(line)));
+  bool isPiece = kelvara::LineCopier::IsPiece(line);
+  line.replace(0, colon, std::to_string(newP));
+  AppendLog("Output Line 1 is " + std::string(kelvara::HeaderQuote(line)));
+  TakeLogSnapshot();
+
+  kelvara::LineCopier copier(*out.GetFile());
+  uint32_t count = 0;
+  do {
+    if (++count % 100000 == 0) {
+      ShowProgress(count, in.BytesConsumed(), in.FileSize());
+      if (int failure = copier.writer().Error()) return ReportWriteError(failure);
+    }
+    copier.Write(line, isPiece);
+    in.ReadLine(line);
+    isPiece = kelvara::LineCopier::IsPiece(line);
+  } while (!line.empty());
+
+  if (in.ReadError()) return ReportReadError(in.ReadError());
+  if (int failure = out.Commit()) return ReportWriteError(failure);
+  LogClosingLine("Split is done");
+}

@@ -1,0 +1,74 @@
+// The merge loop's shared pieces: the step counter with its progress line, and how a loop ends. Each
+// merge mode runs its own loop over two MergeInputs.
+#pragma once
+
+#include <cstdint>
+
+#include "fileio/line_copier.h"
+#include "fileio/text_writer.h"
+#include "form/kelvara_view.h"
+#include "merge/merge_input.h"
+
+namespace kelvara::merge {
+
+enum class LoopEnd {
+  Done,        // both inputs have ended
+  OrderError,  // an input went backwards (Intersect); the error line is logged
+  ReadError,   // a read failed; the error number is in LoopResult::error
+  WriteError,  // an output failed; the error number is in LoopResult::error
+};
+
+struct LoopResult {
+  LoopEnd end = LoopEnd::Done;
+  int error = 0;
+  int32_t removed1 = 0;  // k's of input 1 and input 2 listed in the activity log file
+  int32_t removed2 = 0;
+};
+
+// Counts merge steps and shows the rolling progress line at every 100000th.
+class StepCounter {
+ public:
+  static constexpr uint32_t kProgressInterval = 100000;
+
+  StepCounter(CKelvaraView& view, const MergeInput& in1, const MergeInput& in2, TextWriter& out,
+              TextWriter* log)
+      : view_(view), in1_(in1), in2_(in2), out_(out), log_(log) {}
+
+  // Starts a step. False when an output has failed meanwhile (see WriteError()).
+  bool Begin() {
+    if (++steps_ != nextProgress_) return true;
+    return ShowProgress();
+  }
+  // The first error of the outputs, 0 when none.
+  int WriteError() const {
+    if (int error = out_.Error()) return error;
+    return log_ != nullptr ? log_->Error() : 0;
+  }
+
+ private:
+  bool ShowProgress() {
+    nextProgress_ += kProgressInterval;
+    view_.ShowProgress(steps_, in1_.file.BytesConsumed() + in2_.file.BytesConsumed(),
+                       in1_.file.FileSize() + in2_.file.FileSize());
+    // A full disk shows up here rather than after the whole input has been read.
+    return WriteError() == 0;
+  }
+
+  CKelvaraView& view_;
+  const MergeInput& in1_;
+  const MergeInput& in2_;
+  TextWriter& out_;
+  TextWriter* log_;
+  uint32_t steps_ = 0;
+  uint32_t nextProgress_ = kProgressInterval;
+};
+
+// The three mode loops. Each runs merge steps from the first k lines in hand until both inputs have
+// ended or the loop stops early.
+LoopResult RunUnionSteps(MergeInput& in1, MergeInput& in2, LineCopier& out, StepCounter& steps);
+LoopResult RunIntersectSteps(CKelvaraView& view, MergeInput& in1, MergeInput& in2, LineCopier& out,
+                             TextWriter& log, StepCounter& steps);
+LoopResult RunNotIntersectSteps(MergeInput& in1, MergeInput& in2, LineCopier& out, LineCopier& log,
+                                StepCounter& steps);
+
+}  // namespace kelvara::merge
