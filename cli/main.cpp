@@ -41,28 +41,40 @@ const Command* FindCommand(const std::string& name) {
 }
 
 // Arguments after the command are field texts, verbatim, even when they begin with '-': everything
-// but the command's own options goes behind "--".
-std::vector<std::string> NormalizeArguments(int argc, char** argv) {
+// but the command's own options goes behind "--". An unknown command or a surplus argument is reported
+// here, in the tool's own words.
+struct NormalizedArguments {
+  std::vector<std::string> args;
+  std::string error;
+};
+
+NormalizedArguments NormalizeArguments(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::vector<std::string> out;
+  NormalizedArguments result;
+  std::vector<std::string>& out = result.args;
   size_t i = 0;
   while (i < args.size() && args[i].size() > 1 && args[i][0] == '-' && args[i] != "--") out.push_back(args[i++]);
-  if (i == args.size()) return out;
+  if (i == args.size()) return result;
   const Command* command = FindCommand(args[i]);
-  out.push_back(args[i++]);
   if (command == nullptr) {
-    out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-    return out;
+    result.error = "unknown command '" + args[i] + "'";
+    return result;
   }
+  out.push_back(args[i++]);
   std::vector<std::string> positionals;
   for (; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool isOption = arg == "-h" || arg == "--help" || (command->flagName && arg == command->flagName);
     (isOption ? out : positionals).push_back(arg);
   }
+  if (positionals.size() > command->argumentNames.size()) {
+    result.error = std::string(command->name) + " takes " + std::to_string(command->argumentNames.size()) +
+                   " arguments; unexpected: " + positionals[command->argumentNames.size()];
+    return result;
+  }
   out.push_back("--");
   out.insert(out.end(), positionals.begin(), positionals.end());
-  return out;
+  return result;
 }
 
 std::string UsageFooter() {
@@ -72,6 +84,7 @@ std::string UsageFooter() {
     line.resize(16, ' ');
     for (const char* name : command.argumentNames) line += std::string(name) + " ";
     if (command.flagName) line += std::string("[") + command.flagName + "]";
+    while (line.back() == ' ') line.pop_back();
     text += line + "\n";
   }
   text +=
@@ -141,7 +154,13 @@ int main(int argc, char** argv) {
   }
 
   try {
-    app.parse(NormalizeArguments(argc, argv));
+    NormalizedArguments normalized = NormalizeArguments(argc, argv);
+    if (!normalized.error.empty()) {
+      std::fprintf(stderr, "kelvara-cli: %s\nRun 'kelvara-cli --help' for usage.\n", normalized.error.c_str());
+      return kExitUsage;
+    }
+    std::reverse(normalized.args.begin(), normalized.args.end());  // CLI11 takes the arguments last first
+    app.parse(std::move(normalized.args));
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {

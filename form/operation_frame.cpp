@@ -63,9 +63,12 @@ bool NameSameFile(const std::string& a, const std::string& b) {
   std::error_code error;
   if (std::filesystem::equivalent(a, b, error)) return true;
   if (!error) return false;
-  const std::filesystem::path resolvedA = std::filesystem::weakly_canonical(a, error);
+  auto resolve = [&error](const std::string& path) {
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+  };
+  const std::filesystem::path resolvedA = resolve(a);
   if (error) return false;
-  const std::filesystem::path resolvedB = std::filesystem::weakly_canonical(b, error);
+  const std::filesystem::path resolvedB = resolve(b);
   return !error && resolvedA == resolvedB;
 }
 

@@ -1,0 +1,2 @@
+# union needs three paths.
+"$CLI" union a b

@@ -1,0 +1,2 @@
+# An unknown command is a usage error.
+"$CLI" merge a b c

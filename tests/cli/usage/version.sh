@@ -1,0 +1,2 @@
+# --version prints the program's version on stdout.
+"$CLI" --version
