@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -32,8 +33,27 @@ namespace detail {
 // White space as the C library's isspace knows it.
 inline bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Reads an optional sign and decimal digits at `p`, saturating at [lo, hi]. Returns false (and leaves
-// `out` alone) when no digit follows the sign.
+inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+
+// Reads eight decimal digits at once when the eight bytes at `s` are all digits (little-endian SWAR).
+inline bool ReadEightDigits(const char* s, uint64_t& value) {
+  uint64_t chunk;
+  std::memcpy(&chunk, s, 8);
+  if (((chunk & 0xF0F0F0F0F0F0F0F0) | (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) !=
+      0x3333333333333333) {
+    return false;
+  }
+  chunk -= 0x3030303030303030;
+  chunk = (chunk * 10) + (chunk >> 8);
+  chunk = (((chunk & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+           (((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+          32;
+  value = value * 100000000 + chunk;
+  return true;
+}
+
+// Reads an optional sign and decimal digits at `p`, saturating at the range of Int. Returns false (and
+// leaves `out` alone) when no digit follows the sign.
 template <typename Int>
 inline bool ParseSigned(const char*& p, const char* end, Int& out) {
   const char* s = p;
@@ -42,27 +62,23 @@ inline bool ParseSigned(const char*& p, const char* end, Int& out) {
     negative = (*s == '-');
     ++s;
   }
-  if (s == end || static_cast<unsigned char>(*s - '0') > 9) return false;
-  // Accumulate the magnitude in 64 bits unsigned; stop growing once past the type's range.
-  using U = uint64_t;
-  const U limit = negative ? U(std::numeric_limits<Int>::max()) + 1 : U(std::numeric_limits<Int>::max());
-  U value = 0;
+  const char* digits = s;
+  // Nineteen decimal digits always fit in 64 bits unsigned, so the common case needs no overflow test.
+  const char* safeEnd = end - s > 19 ? s + 19 : end;
+  uint64_t value = 0;
+  while (safeEnd - s >= 8 && ReadEightDigits(s, value)) s += 8;
+  while (s != safeEnd && IsDigit(*s)) value = value * 10 + static_cast<unsigned>(*s++ - '0');
+  if (s == digits) return false;
   bool saturated = false;
-  while (s != end) {
-    unsigned digit = static_cast<unsigned char>(*s - '0');
-    if (digit > 9) break;
-    if (!saturated) {
-      if (value > (limit - digit) / 10) {
-        saturated = true;
-      } else {
-        value = value * 10 + digit;
-      }
-    }
+  while (s != end && IsDigit(*s)) {
+    saturated = true;
     ++s;
   }
-  if (saturated) value = limit;
+  const uint64_t limit = negative ? uint64_t(std::numeric_limits<Int>::max()) + 1
+                                  : uint64_t(std::numeric_limits<Int>::max());
+  if (saturated || value > limit) value = limit;
   p = s;
-  out = negative ? static_cast<Int>(U(0) - value) : static_cast<Int>(value);
+  out = negative ? static_cast<Int>(uint64_t(0) - value) : static_cast<Int>(value);
   return true;
 }
 

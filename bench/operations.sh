@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Times the synchronous operations of kelvara-cli on two generated ascending files of 10 million k lines
+# (about 170 MB each, CR LF), beside the copy limit (cat of the same inputs into a file on the same
+# disk) and `sort -m -n` of the two files, and prints the ratios. Also reports the peak memory of a
+# union.
+#
+# usage: bench/operations.sh BINDIR
+# Inputs are kept in $KELVARA_BENCH_DIR (default /tmp/kelvara-bench); every time is the best of
+# $KELVARA_BENCH_REPEAT runs (default 3) with the inputs in the page cache.
+set -euo pipefail
+
+BIN=${1:?usage: bench/operations.sh BINDIR}
+WORK=${KELVARA_BENCH_DIR:-/tmp/kelvara-bench}
+REPEAT=${KELVARA_BENCH_REPEAT:-3}
+CLI="$BIN/kelvara-cli"
+mkdir -p "$WORK"
+
+best_time() {  # command [untimed setup before each run]
+  local best="" start end took
+  for ((i = 0; i < REPEAT; i++)); do
+    [[ -n "${2:-}" ]] && eval "$2"
+    start=$EPOCHREALTIME
+    eval "$1" >/dev/null 2>&1
+    end=$EPOCHREALTIME
+    took=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }')
+    if [[ -z "$best" ]] || awk -v a="$took" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$took; fi
+  done
+  echo "$best"
+}
+
+# label seconds [reference-seconds reference-name]: "time x.xx of reference" (lower is faster).
+report() {
+  awk -v l="$1" -v s="$2" -v r="${3:-}" -v rn="${4:-}" 'BEGIN {
+    line = sprintf("  %-30s %8.3f s", l, s)
+    if (r != "") line = line sprintf("   %5.2f x the time of %s", s / r, rn)
+    print line
+  }'
+}
+
+# 11-digit k, n 100: about 17 bytes a line. Two seeds give two files whose k's interleave.
+A=$WORK/ops-a.txt
+B=$WORK/ops-b.txt
+[[ -s "$A" ]] || "$BIN/kelvara-bench-gen" "$A" 10000000 1 10000000000 10000 100
+[[ -s "$B" ]] || "$BIN/kelvara-bench-gen" "$B" 10000000 2 10000000000 10000 100
+OUT=$WORK/ops-out.txt
+LOG=$WORK/ops-log.txt
+clean="rm -f '$OUT' '$LOG'"
+cat "$A" "$B" >/dev/null
+
+echo "Operations on $(basename "$A") and $(basename "$B"): $(stat -c %s "$A") and $(stat -c %s "$B") bytes"
+t_cat2=$(best_time "cat '$A' '$B' > '$OUT'" "$clean")
+t_cat1=$(best_time "cat '$A' > '$OUT'" "$clean")
+t_sort=$(best_time "LC_ALL=C sort -m -n '$A' '$B' > '$OUT'" "$clean")
+report "cat IN1 IN2 > file" "$t_cat2"
+report "cat IN > file" "$t_cat1"
+report "sort -m -n IN1 IN2 > file" "$t_sort" "$t_cat2" "cat IN1 IN2"
+
+t_union=$(best_time "'$CLI' union '$A' '$B' '$OUT'" "$clean")
+report "union" "$t_union" "$t_cat2" "cat IN1 IN2"
+t_inter=$(best_time "'$CLI' intersect '$A' '$B' '$OUT' '$LOG'" "$clean")
+report "intersect" "$t_inter" "$t_cat2" "cat IN1 IN2"
+t_not=$(best_time "'$CLI' not-intersect '$A' '$B' '$OUT' '$LOG'" "$clean")
+report "not-intersect" "$t_not" "$t_cat2" "cat IN1 IN2"
+t_setp=$(best_time "'$CLI' set-p '$A' '$OUT' 12345" "$clean")
+report "set-p" "$t_setp" "$t_cat1" "cat IN"
+t_extract=$(best_time "'$CLI' extract-k '$A' '$OUT' 20000000000 40000000000" "$clean")
+report "extract-k" "$t_extract" "$t_cat1" "cat IN"
+awk -v u="$t_union" -v s="$t_sort" 'BEGIN { printf "  union is %.2f times faster than sort -m -n\n", s / u }'
+
+eval "$clean"
+peak_kb=$( { /usr/bin/time -v "$CLI" union "$A" "$B" "$OUT" >/dev/null; } 2>&1 | awk -F: '/Maximum resident/ { gsub(/ /, "", $2); print $2 }')
+echo "  peak memory of union: $((peak_kb / 1024)) MB ($peak_kb kB)"
+eval "$clean"
