@@ -1,0 +1,28 @@
+// The about box: the application's icon, its version text and OK.
+#include "app/about_dialog.h"
+
+#include <QAbstractButton>
+
+#include "app/dialog_template.h"
+#include "app/dialog_units.h"
+#include "resources/form_template.h"
+
+using kelvara::app::BaseUnitsOf;
+using kelvara::app::CreateTemplateControls;
+using kelvara::app::DialogFont;
+using kelvara::app::DialogToPixels;
+using kelvara::app::kControlIdProperty;
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+  const kelvara::resources::DialogTemplate& about = kelvara::resources::AboutBoxTemplate();
+  setObjectName(QStringLiteral("IDD_ABOUTBOX"));
+  setWindowTitle(QString::fromLatin1(about.caption));
+  setFont(DialogFont(about.fontFace, about.pointSize));
+  const kelvara::app::DialogBaseUnits base = BaseUnitsOf(font());
+  setFixedSize(DialogToPixels(QSize(about.cx, about.cy), base));
+
+  for (QWidget* control : CreateTemplateControls(about, *this, base)) {
+    if (control->property(kControlIdProperty).toInt() != kelvara::resources::IDOK) continue;
+    connect(static_cast<QAbstractButton*>(control), &QAbstractButton::clicked, this, &QDialog::accept);
+  }
+}

@@ -1,0 +1,117 @@
+// Widgets for the kinds of template control.
+#include "app/dialog_template.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <limits>
+
+namespace kelvara::app {
+namespace {
+
+using resources::ControlKind;
+using resources::ControlTemplate;
+
+QWidget* CreateLineEdit(QWidget& parent) {
+  auto* edit = new QLineEdit(&parent);
+  // The edits take any text; Qt's default limit of 32767 characters would cut long paths short.
+  edit->setMaxLength(std::numeric_limits<int>::max());
+  return edit;
+}
+
+QWidget* CreateActivityLog(QWidget& parent) {
+  auto* log = new QPlainTextEdit(&parent);
+  log->setReadOnly(true);
+  // The caret can still move and select, so the log can be read and copied from the keyboard.
+  log->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  log->setFocusPolicy(Qt::StrongFocus);
+  log->setTabChangesFocus(true);
+  log->setLineWrapMode(QPlainTextEdit::NoWrap);
+  log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  log->setUndoRedoEnabled(false);
+  return log;
+}
+
+QWidget* CreateLabel(QWidget& parent, const QString& caption) {
+  auto* label = new QLabel(caption, &parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return label;
+}
+
+QWidget* CreateIcon(QWidget& parent) {
+  auto* icon = new QLabel(&parent);
+  icon->setPixmap(QPixmap(QStringLiteral(":/icons/kelvara-32.png")));
+  return icon;
+}
+
+QWidget* CreateControl(const ControlTemplate& control, QWidget& parent) {
+  const QString caption = QString::fromLatin1(control.caption);
+  switch (control.kind) {
+    case ControlKind::Edit:
+      return CreateLineEdit(parent);
+    case ControlKind::ActivityLog:
+      return CreateActivityLog(parent);
+    case ControlKind::PushButton: {
+      auto* button = new QPushButton(caption, &parent);
+      button->setAutoDefault(false);
+      return button;
+    }
+    case ControlKind::DefPushButton: {
+      auto* button = new QPushButton(caption, &parent);
+      button->setDefault(true);
+      return button;
+    }
+    case ControlKind::RadioButton:
+      return new QRadioButton(caption, &parent);
+    case ControlKind::CheckBox:
+      return new QCheckBox(caption, &parent);
+    case ControlKind::Label:
+      return CreateLabel(parent, caption);
+    case ControlKind::GroupBox:
+      return new QGroupBox(caption, &parent);
+    case ControlKind::Icon:
+      return CreateIcon(parent);
+  }
+  return CreateLabel(parent, caption);
+}
+
+}  // namespace
+
+std::vector<QWidget*> CreateTemplateControls(const resources::DialogTemplate& dialog, QWidget& parent,
+                                             DialogBaseUnits base) {
+  std::vector<QWidget*> controls;
+  std::vector<QWidget*> groupBoxes;
+  QButtonGroup* radioGroup = nullptr;
+  for (const ControlTemplate& control : dialog.controls) {
+    QWidget* widget = CreateControl(control, parent);
+    widget->setObjectName(QString::fromLatin1(control.name));
+    widget->setProperty(kControlIdProperty, control.id);
+    QRect rect = DialogToPixels(QRect(control.x, control.y, control.cx, control.cy), base);
+    if (control.kind == ControlKind::Icon) rect.setSize(widget->sizeHint());
+    widget->setGeometry(rect);
+
+    if (control.kind == ControlKind::RadioButton) {
+      if (radioGroup == nullptr) {
+        radioGroup = new QButtonGroup(&parent);
+        radioGroup->setExclusive(true);
+      }
+      radioGroup->addButton(static_cast<QRadioButton*>(widget));
+    } else {
+      radioGroup = nullptr;
+    }
+    if (control.kind == ControlKind::GroupBox) groupBoxes.push_back(widget);
+    controls.push_back(widget);
+  }
+  // A group box is drawn around the controls it frames; beneath them it cannot take their clicks.
+  for (QWidget* box : groupBoxes) box->lower();
+  return controls;
+}
+
+}  // namespace kelvara::app

@@ -1,0 +1,43 @@
+// Builds the main form from its template.
+#include "app/form_widget.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "app/dialog_template.h"
+#include "form/control_ids.h"
+#include "resources/form_template.h"
+
+namespace kelvara::app {
+
+FormWidget::FormWidget(QWidget* parent) : QWidget(parent) {
+  const resources::DialogTemplate& form = resources::MainFormTemplate();
+  setObjectName(QStringLiteral("IDD_MAIN_FORM"));
+  setFont(DialogFont(form.fontFace, form.pointSize));
+  m_base = BaseUnitsOf(font());
+  setFixedSize(DialogToPixels(QSize(form.cx, form.cy), m_base));
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Window);
+
+  m_allControls = CreateTemplateControls(form, *this, m_base);
+  for (QWidget* control : m_allControls) {
+    const int id = control->property(kControlIdProperty).toInt();
+    if (id != resources::IDC_STATIC) m_controls[id] = control;
+  }
+}
+
+QWidget* FormWidget::Control(int id) const {
+  auto it = m_controls.find(id);
+  return it == m_controls.end() ? nullptr : it->second;
+}
+
+QAbstractButton* FormWidget::Button(int id) const { return qobject_cast<QAbstractButton*>(Control(id)); }
+
+QLineEdit* FormWidget::Edit(int id) const { return qobject_cast<QLineEdit*>(Control(id)); }
+
+QPlainTextEdit* FormWidget::ActivityLog() const {
+  return qobject_cast<QPlainTextEdit*>(Control(IDC_ACTIVITY));
+}
+
+}  // namespace kelvara::app

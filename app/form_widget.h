@@ -1,0 +1,38 @@
+// The main form (template 101) as a Qt widget: its controls, looked up by id.
+#pragma once
+
+#include <QWidget>
+#include <map>
+#include <vector>
+
+#include "app/dialog_units.h"
+
+class QAbstractButton;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace kelvara::app {
+
+class FormWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit FormWidget(QWidget* parent = nullptr);
+
+  // The control with template id `id`, or null when the form has none.
+  QWidget* Control(int id) const;
+  QAbstractButton* Button(int id) const;
+  QLineEdit* Edit(int id) const;
+  QPlainTextEdit* ActivityLog() const;
+  // Every control of the template, labels and group boxes included, in template order.
+  const std::vector<QWidget*>& Controls() const { return m_allControls; }
+
+  DialogBaseUnits BaseUnits() const { return m_base; }
+
+ private:
+  DialogBaseUnits m_base;
+  std::vector<QWidget*> m_allControls;
+  std::map<int, QWidget*> m_controls;
+};
+
+}  // namespace kelvara::app

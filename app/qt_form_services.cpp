@@ -1,0 +1,213 @@
+// Form services over the Qt widgets of the main form.
+#include "app/qt_form_services.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QThread>
+#include <system_error>
+#include <utility>
+
+#include "app/file_dialogs.h"
+#include "app/form_widget.h"
+#include "form/kelvara_view.h"
+
+namespace kelvara::app {
+namespace {
+
+// A posted log line on its way to the UI thread; the event owns the string until the view takes it,
+// and Qt deletes undelivered events (and with them their strings) when the receiver goes away.
+class LogMessageEvent : public QEvent {
+ public:
+  static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 2);
+
+  explicit LogMessageEvent(std::unique_ptr<std::string> text) : QEvent(kType), m_text(std::move(text)) {}
+  std::unique_ptr<std::string> TakeText() { return std::move(m_text); }
+
+ private:
+  std::unique_ptr<std::string> m_text;
+};
+
+// Strings of the view are byte strings in the system's code page.
+QString FromBytes(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
+std::string ToBytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
+// The log text separates lines with CR LF; the text box wants bare line feeds.
+QString ToDisplayText(const std::string& text) {
+  QString display = FromBytes(text);
+  display.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return display;
+}
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information:
+      return QMessageBox::Information;
+    case MessageIcon::Question:
+      return QMessageBox::Question;
+    case MessageIcon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+void ShowOwnerlessBox(const std::string& text, const std::string& caption) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) return;
+  auto show = [text = FromBytes(text), caption = FromBytes(caption)] {
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+  };
+  // Widgets live on the UI thread only; a worker's box goes there and the worker does not wait for it.
+  if (QThread::currentThread() == app->thread()) {
+    show();
+  } else {
+    QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
+  }
+}
+
+}  // namespace
+
+QtFormServices::QtFormServices(FormWidget& form, QWidget& mainWindow, std::function<void()> fitFrameToForm)
+    : m_form(form), m_mainWindow(mainWindow), m_fitFrameToForm(std::move(fitFrameToForm)) {}
+
+QtFormServices::~QtFormServices() {
+  BeginShutdown();
+  JoinWorker();
+}
+
+void QtFormServices::BeginShutdown() {
+  m_shuttingDown = true;
+  QCoreApplication::removePostedEvents(this, LogMessageEvent::kType);
+}
+
+void QtFormServices::JoinWorker() {
+  if (m_worker.joinable()) m_worker.join();
+}
+
+std::string QtFormServices::GetControlText(int id) {
+  QWidget* control = m_form.Control(id);
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) return ToBytes(edit->text());
+  if (auto* log = qobject_cast<QPlainTextEdit*>(control)) {
+    QString text = log->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return ToBytes(text);
+  }
+  if (auto* button = qobject_cast<QAbstractButton*>(control)) return ToBytes(button->text());
+  return {};
+}
+
+void QtFormServices::SetControlText(int id, const std::string& text) {
+  QWidget* control = m_form.Control(id);
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    edit->setText(FromBytes(text));
+  } else if (auto* log = qobject_cast<QPlainTextEdit*>(control)) {
+    // setPlainText leaves the caret at the start, so the box shows the text from its first line.
+    log->setPlainText(ToDisplayText(text));
+  } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+    button->setText(FromBytes(text));
+  }
+}
+
+void QtFormServices::RepaintControl(int id) {
+  QWidget* control = m_form.Control(id);
+  if (control == nullptr) return;
+  // A text box draws its text in its viewport; painting both now keeps the log current while a
+  // synchronous operation holds the UI thread.
+  control->repaint();
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) area->viewport()->repaint();
+}
+
+bool QtFormServices::IsButtonChecked(int id) {
+  QAbstractButton* button = m_form.Button(id);
+  return button != nullptr && button->isChecked();
+}
+
+void QtFormServices::SetButtonCheck(int id, bool checked) {
+  QAbstractButton* button = m_form.Button(id);
+  if (button == nullptr) return;
+  QButtonGroup* group = button->group();
+  // An exclusive group refuses to clear its checked button; clearing is allowed here, as on a form
+  // whose radio buttons are set one by one.
+  const bool exclusive = group != nullptr && group->exclusive();
+  if (exclusive && !checked) group->setExclusive(false);
+  button->setChecked(checked);
+  if (exclusive && !checked) group->setExclusive(true);
+}
+
+MessageAnswer QtFormServices::ShowMessageBox(const std::string& text, const std::string& caption,
+                                             MessageButtons buttons, MessageIcon icon) {
+  QMessageBox box(&m_mainWindow);
+  box.setWindowTitle(caption.empty() ? QString::fromLatin1(kApplicationTitle) : FromBytes(caption));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(FromBytes(text));
+  box.setIcon(ToQtIcon(icon));
+  if (buttons == MessageButtons::YesNo) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+  } else {
+    box.setStandardButtons(QMessageBox::Ok);
+  }
+  switch (box.exec()) {
+    case QMessageBox::Ok:
+      return MessageAnswer::Ok;
+    case QMessageBox::Yes:
+      return MessageAnswer::Yes;
+    case QMessageBox::No:
+      return MessageAnswer::No;
+    default:
+      return MessageAnswer::Cancel;
+  }
+}
+
+std::optional<std::string> QtFormServices::ChooseFile(FileDialogKind kind) {
+  const std::optional<QString> path =
+      kind == FileDialogKind::Open ? ChooseOpenPath(&m_mainWindow) : ChooseSavePath(&m_mainWindow);
+  if (!path) return std::nullopt;
+  return QFile::encodeName(*path).toStdString();
+}
+
+bool QtFormServices::PostLogMessage(std::unique_ptr<std::string> text) {
+  if (m_shuttingDown.load()) return false;
+  // Posted events to one receiver arrive in the order posted, on the receiver's (the UI) thread.
+  QCoreApplication::postEvent(this, new LogMessageEvent(std::move(text)));
+  return true;
+}
+
+bool QtFormServices::event(QEvent* event) {
+  if (event->type() != LogMessageEvent::kType) return QObject::event(event);
+  std::unique_ptr<std::string> text = static_cast<LogMessageEvent*>(event)->TakeText();
+  if (m_view != nullptr && !m_shuttingDown.load()) m_view->OnLogMessage(std::move(text));
+  return true;
+}
+
+void QtFormServices::CloseMainWindow() {
+  // Queued like a posted close: the button's handler returns before the window goes.
+  QMetaObject::invokeMethod(&m_mainWindow, &QWidget::close, Qt::QueuedConnection);
+}
+
+bool QtFormServices::StartWorker(ThreadProc proc, void* argument) {
+  // One job at a time: a previous worker has lowered the busy flag and is ending, or has ended.
+  JoinWorker();
+  try {
+    m_worker = std::thread(proc, argument);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
+void QtFormServices::FitFrameToForm() {
+  if (m_fitFrameToForm) m_fitFrameToForm();
+}
+
+void InstallOwnerlessMessageBox() { SetOwnerlessMessageBox(&ShowOwnerlessBox); }
+
+}  // namespace kelvara::app

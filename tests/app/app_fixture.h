@@ -1,0 +1,50 @@
+// A started application for one test: the app object after its start-up, its frame, form and view, a
+// driver for the modal windows it opens, and a scratch folder. Settings go to Qt's test location.
+#pragma once
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/form_widget.h"
+#include "app/kelvara_app.h"
+#include "app/main_frame.h"
+#include "app/qt_form_services.h"
+#include "form/control_ids.h"
+#include "form/kelvara_view.h"
+#include "modal_driver.h"
+
+namespace kelvara::testing {
+
+// Keeps the tests' settings away from the user's; call before anything reads settings.
+inline void UseTestSettings() {
+  QStandardPaths::setTestModeEnabled(true);
+  QSettings(QStringLiteral("Kelvara"), QStringLiteral("Kelvara")).clear();
+}
+
+struct StartedApp {
+  explicit StartedApp(const QStringList& files = {}) {
+    started = app.InitInstance(files);
+    if (started) QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
+  }
+
+  CMainFrame& Frame() { return *app.GetMainFrame(); }
+  app::FormWidget& Form() { return Frame().Form(); }
+  CKelvaraView& View() { return Frame().View(); }
+  QLineEdit& Edit(int id) { return *Form().Edit(id); }
+  QAbstractButton& Button(int id) { return *Form().Button(id); }
+  QString LogText() { return Form().ActivityLog()->toPlainText(); }
+  QString Path(const QString& name) { return scratch.filePath(name); }
+
+  ModalDriver modals;
+  QTemporaryDir scratch;
+  CKelvaraApp app;
+  bool started = false;
+};
+
+}  // namespace kelvara::testing

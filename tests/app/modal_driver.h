@@ -1,0 +1,113 @@
+// Answers the modal windows that the program opens while a test drives it: message boxes are recorded
+// and answered from a queue, file dialogs are recorded and given a path (or cancelled), and any other
+// dialog is handed to a callback. It polls from a timer, which keeps running inside modal loops.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kelvara::testing {
+
+class ModalDriver : public QObject {
+ public:
+  struct Box {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    QWidget* parent;
+  };
+  struct FileDialog {
+    QString title;
+    QFileDialog::AcceptMode acceptMode;
+    QFileDialog::FileMode fileMode;
+    QStringList shownFilters;  // as the filter box lists them
+    bool confirmsOverwrite;
+  };
+
+  ModalDriver() {
+    QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Poll(); });
+    m_timer.start(5);
+  }
+
+  // The answers to the next message boxes, in order; a box with no answer queued gets its escape
+  // button (No for a Yes/No box, OK for an OK box).
+  void AnswerBoxes(std::initializer_list<QMessageBox::StandardButton> answers) {
+    m_boxAnswers.insert(m_boxAnswers.end(), answers);
+  }
+  // The paths chosen in the next file dialogs, in order; an empty path (or none queued) cancels.
+  void ChooseFiles(std::initializer_list<QString> paths) { m_fileAnswers.insert(m_fileAnswers.end(), paths); }
+  // Called with any other modal dialog; it must close it.
+  void OnOtherDialog(std::function<void(QDialog&)> handler) { m_otherDialog = std::move(handler); }
+
+  std::vector<Box> boxes;
+  std::vector<FileDialog> fileDialogs;
+
+ private:
+  void Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      AnswerBox(*box);
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      AnswerFileDialog(*dialog);
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      if (m_otherDialog) {
+        m_otherDialog(*dialog);
+      } else {
+        dialog->reject();
+      }
+    }
+  }
+
+  void AnswerBox(QMessageBox& box) {
+    boxes.push_back({box.windowTitle(), box.text(), box.icon(), box.standardButtons(), box.parentWidget()});
+    QAbstractButton* button = box.escapeButton();
+    if (!m_boxAnswers.empty()) {
+      button = box.button(m_boxAnswers.front());
+      m_boxAnswers.pop_front();
+    }
+    if (button == nullptr) button = box.buttons().value(0);
+    button->click();
+  }
+
+  void AnswerFileDialog(QFileDialog& dialog) {
+    QStringList shown;
+    if (auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+      for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
+    }
+    fileDialogs.push_back({dialog.windowTitle(), dialog.acceptMode(), dialog.fileMode(), shown,
+                           !dialog.testOption(QFileDialog::DontConfirmOverwrite)});
+    QString path;
+    if (!m_fileAnswers.empty()) {
+      path = m_fileAnswers.front();
+      m_fileAnswers.pop_front();
+    }
+    if (path.isEmpty()) {
+      dialog.reject();
+      return;
+    }
+    dialog.selectFile(path);
+    static_cast<QDialog&>(dialog).accept();  // public in QDialog, dispatched to the file dialog
+    // A path the dialog refuses leaves it open; cancel rather than poll it forever.
+    if (dialog.isVisible() && QApplication::activeModalWidget() == &dialog) dialog.reject();
+  }
+
+  QTimer m_timer;
+  std::deque<QMessageBox::StandardButton> m_boxAnswers;
+  std::deque<QString> m_fileAnswers;
+  std::function<void(QDialog&)> m_otherDialog;
+};
+
+}  // namespace kelvara::testing
