@@ -31,11 +31,11 @@ const std::vector<Command>& Commands() {
       {"compress", "Compress an input file into a compressed Vantrel file. Ctrl-C aborts (exit 130) and "
                    "leaves a valid file of the lines before.",
        {"IN", "OUT"}, {IDC_INFILE1, IDC_OUTFILE},
-       nullptr, nullptr, &CKelvaraView::OnCompress, true, false},
+       nullptr, nullptr, &CKelvaraView::OnCompress, true, true},
       {"expand", "Expand a compressed Vantrel file into an input file, k lines in normalised form.",
        {"IN", "OUT"}, {IDC_INFILE1, IDC_OUTFILE},
        "--no-normalize", "Write every rebuilt k line at the base n.",
-       &CKelvaraView::OnExpand, true, false},
+       &CKelvaraView::OnExpand, true, true},
   };
   return commands;
 }

@@ -1,0 +1,112 @@
+// The compression job: an input file becomes a compressed Vantrel file of difference text, the header
+// line and the first k line kept as read and every further k line stored as the difference of its
+// normalised k to the one before.
+#include <string>
+
+#include "compress/job_guard.h"
+#include "fileio/bin_file.h"
+#include "fileio/error_text.h"
+#include "fileio/line_copier.h"
+#include "fileio/text_file.h"
+#include "form/kelvara_view.h"
+#include "form/messages.h"
+#include "inputfile/vantrel_format.h"
+
+namespace {
+
+// A stored line that lost its line end (cut short at the end of the file or at a NUL) gets one, so
+// that the expansion reads it back as the line it was. The pieces of a longer line stay as they are.
+void EndStoredLine(std::string& line) {
+  if (!line.empty() && line.back() != '\n' && !kelvara::LineCopier::IsPiece(line)) line += '\n';
+}
+
+bool Store(CKelvaraView& view, const std::string& line, CEBinFile& output) {
+  if (view.PutBuffer(reinterpret_cast<const uint8_t*>(line.data()), static_cast<int32_t>(line.size()), output)) {
+    return true;
+  }
+  view.PostError("PutBuffer failed");
+  return false;
+}
+
+// Reports why a read gave no line: a failed read, or the given reason.
+void ReportNoLine(CKelvaraView& view, const TextFileC& input, const char* reason) {
+  if (input.ReadError() != 0) {
+    view.PostError(kelvara::text::kReadError + kelvara::ErrorText(input.ReadError()));
+    return;
+  }
+  view.PostError(reason);
+}
+
+void Compress(CKelvaraView& view, const std::string& inPath, const std::string& outPath) {
+  if (!DosObjC(inPath).Exists()) return view.PostError(inPath + kelvara::text::kInput1Missing);
+  TextFileC input(inPath);
+  std::string error;
+  if (!input.OpenRead()) {
+    input.GetErrorText(error);
+    return view.PostError(kelvara::text::kCannotOpenInput + inPath + ".  " + error);
+  }
+  CEBinFile output(outPath);
+  if (!output.sglWriteOpenNew(error)) {
+    view.PostError("*E* Output file " + outPath + " failed to open.");
+    return view.PostLog("   " + error);
+  }
+  view.PostLog("Compression started " + inPath);
+
+  std::string line;
+  input.ReadLine(line);
+  if (line.empty()) return ReportNoLine(view, input, "Vantrel Input File 1 is empty");
+  EndStoredLine(line);
+  if (!Store(view, line, output)) return;
+
+  input.ReadLine(line);
+  if (line.empty()) return ReportNoLine(view, input, "Vantrel Input File 1 has no data");
+  int64_t baseK = 0;
+  int32_t baseN = 0;
+  if (kelvara::ReadKLine(line, baseK, baseN) != 2) return view.PostError("Base n value not found in 2nd line");
+  EndStoredLine(line);
+  if (!Store(view, line, output)) return;
+
+  int64_t previousK = baseK;
+  uint64_t count = 0;
+  char difference[24];
+  for (;;) {
+    input.ReadLine(line);
+    // Abort drops the line just read; what came before is written as a complete file.
+    if (view.m_bAbort.load(std::memory_order_relaxed) != 0 || line.empty()) break;
+    int64_t k = 0;
+    int32_t n = 0;
+    if (kelvara::ReadKLine(line, k, n) != 2) {
+      view.PostError("Invalid line");
+      return view.PostLog(line);
+    }
+    k = kelvara::NormalizedK(k, n, baseN);
+    // Differences wrap in 64 bits; the expansion adds them back the same way.
+    const auto d = static_cast<int64_t>(static_cast<uint64_t>(k) - static_cast<uint64_t>(previousK));
+    char* end = kelvara::FormatInt64(difference, d);
+    *end++ = '\n';
+    if (!view.PutBuffer(reinterpret_cast<const uint8_t*>(difference), static_cast<int32_t>(end - difference),
+                        output)) {
+      return view.PostError("PutBuffer failed");
+    }
+    previousK = k;
+    ++count;
+  }
+  if (input.ReadError() != 0) return ReportNoLine(view, input, "");
+  if (!view.FlushBuffer(output)) return view.PostError("PutBuffer failed");
+  if (view.m_bAbort != 0) view.PostLog("Compression aborted");
+  view.PostLog(std::to_string(count + 2) + " lines processed");
+  view.PostLog("Compression finished " + inPath);
+  view.MarkCompleted();
+}
+
+}  // namespace
+
+void CKelvaraView::RunCompressionJob() {
+  m_nRawCount = 0;
+  m_nCompCount = 0;
+  kelvara::BusyScope busy(*this);
+  // The launch made these copies while no job ran; nothing changes them until the job ends.
+  const std::string inPath = m_strJobInFile;
+  const std::string outPath = m_strJobOutFile;
+  Compress(*this, inPath, outPath);
+}
