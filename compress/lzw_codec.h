@@ -30,4 +30,13 @@ int32_t CompressBuffer(uint8_t* out, uint32_t outCapacity, int32_t& outCount, co
 int32_t DecompressBuffer(uint8_t* out, uint32_t outCapacity, int32_t& outCount, const uint8_t* in,
                          uint32_t inAvailable, uint32_t& inUsed, bool acceptLeadingZero);
 
+// Each thread keeps the codec's tables between calls; the encoder's hash slots carry a generation
+// stamp, so a slot of an earlier call counts as empty without the table being cleared. Tests only:
+// moves the calling thread's last used generation forward to `generation` (never back), to reach
+// the wrap-around: the table is cleared when the stamp runs out.
+namespace lzw_testing {
+void AdvanceEncoderGeneration(uint32_t generation);
+uint32_t MaxEncoderGeneration();
+}  // namespace lzw_testing
+
 }  // namespace kelvara

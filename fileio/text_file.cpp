@@ -10,36 +10,19 @@
 #include <cstring>
 
 #include "fileio/error_text.h"
+#include "fileio/line_break_scan.h"
 #include "fileio/path_exists.h"
 
 namespace {
 
-// What a read leaves the caller's string able to hold, so that later lines never reallocate it.
-constexpr size_t kLineCapacity = 400;
 constexpr char kCtrlZ = 0x1A;
 constexpr int kEndOfData = -1;
 constexpr int kReadFailed = -2;
 
-// Whether `size` bytes hold no control character (byte < 0x20). Eight bytes at a time: a word has a
-// byte below 0x20 exactly when subtracting 0x20 from every byte borrows out of a byte whose top bit
-// was clear.
-bool IsPlainText(const char* text, size_t size) {
-  constexpr uint64_t kSpaces = 0x2020202020202020ULL;
-  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-  if (size < 8) {
-    for (size_t i = 0; i < size; ++i) {
-      if (static_cast<unsigned char>(text[i]) < 0x20) return false;
-    }
-    return true;
-  }
-  uint64_t word;
-  for (size_t i = 0; i + 8 <= size; i += 8) {
-    std::memcpy(&word, text + i, 8);
-    if ((word - kSpaces) & ~word & kHighBits) return false;
-  }
-  std::memcpy(&word, text + size - 8, 8);  // the tail, overlapping what was already checked
-  return ((word - kSpaces) & ~word & kHighBits) == 0;
-}
+// Control characters recorded per scan: the stretch of block that one ScanAhead covers.
+constexpr size_t kScanWindow = 4096;
+// Offsets of the block are kept as 32-bit numbers.
+constexpr size_t kMaxBlockSize = size_t{1} << 30;
 
 }  // namespace
 
@@ -50,9 +33,9 @@ DosObjC::~DosObjC() = default;
 bool DosObjC::Exists() const { return kelvara::PathExists(m_strPath); }
 
 TextFileC::TextFileC(const char* path, size_t blockSize)
-    : DosObjC(path), m_nBlockSize(std::max<size_t>(blockSize, 1)) {}
+    : DosObjC(path), m_nBlockSize(std::clamp<size_t>(blockSize, 1, kMaxBlockSize)) {}
 TextFileC::TextFileC(std::string path, size_t blockSize)
-    : DosObjC(std::move(path)), m_nBlockSize(std::max<size_t>(blockSize, 1)) {}
+    : DosObjC(std::move(path)), m_nBlockSize(std::clamp<size_t>(blockSize, 1, kMaxBlockSize)) {}
 
 TextFileC::~TextFileC() { Close(); }
 
@@ -76,7 +59,11 @@ bool TextFileC::OpenRead() {
     close(fd);
     return false;
   }
-  if (!m_block) m_block = std::make_unique_for_overwrite<char[]>(m_nBlockSize);
+  if (!m_block) {
+    m_block = std::make_unique_for_overwrite<char[]>(m_nBlockSize + kelvara::kLineBreakScanPadding);
+    std::memset(m_block.get() + m_nBlockSize, 0, kelvara::kLineBreakScanPadding);  // only ever loaded, never used
+    m_controls = std::make_unique_for_overwrite<uint32_t[]>(kScanWindow + kelvara::kLineBreakScanSlack);
+  }
   m_fd = fd;
   m_bReading = true;
   m_nFileSize = S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
@@ -110,6 +97,8 @@ void TextFileC::Close() {
   m_nBlockStart = 0;
   m_nPos = 0;
   m_nEnd = 0;
+  DropControls();
+  m_nScanned = 0;
 }
 
 bool TextFileC::IsOpen() const { return m_fd >= 0 || m_writer != nullptr; }
@@ -133,35 +122,46 @@ uint64_t TextFileC::BytesConsumed() const {
   return m_nBlockStart + m_nPos;
 }
 
-bool TextFileC::ReadLine(std::string& line) {
+bool TextFileC::ReadLineSlow(std::string& line) {
   if (!IsOpen()) return false;
   if (line.capacity() < kLineCapacity) line.reserve(kLineCapacity);
   if (m_bEof || !m_bReading) {
     line.clear();
     return true;
   }
-  // The typical line lies in the block, holds no control character, ends in LF or CR LF and fits
-  // the limit: one memchr, one check, one copy. The longest such line is 388 characters and CR LF.
-  const char* const start = m_block.get() + m_nPos;
-  const size_t window = std::min(m_nEnd - m_nPos, kMaxReadChars + 1);
-  const char* const lf = static_cast<const char*>(std::memchr(start, '\n', window));
-  if (lf != nullptr) {
-    const size_t raw = static_cast<size_t>(lf - start);
-    const size_t text = raw > 0 && lf[-1] == '\r' ? raw - 1 : raw;
-    if (text < kMaxReadChars && IsPlainText(start, text)) {
-      line.assign(start, text + 1);  // the byte after the text is the CR or the LF itself
-      line[text] = '\n';
-      m_nPos += raw + 1;
-      return true;
-    }
-  }
-  return ReadLineSlow(line);
+  if (m_nControlNext == m_nControlCount) ScanAhead();
+  if (TakeTypicalLine(line)) return true;
+  return ReadLineChars(line);
 }
 
-// Everything the fast path leaves: lines across a block end, lone CRs, NULs and other control
-// characters, 0x1A, over-long lines and the end of the file. One character at a time, as the
+bool TextFileC::TakeTypicalLine(std::string& line) {
+  if (m_nControlNext == m_nControlCount) return false;
+  const char* const block = m_block.get();
+  const size_t stop = m_controls[m_nControlNext];
+  if (block[stop] != '\n') return false;
+  size_t length = stop - m_nPos;
+  if (length != 0 && block[stop - 1] == '\r') --length;
+  if (length >= kMaxReadChars) return false;
+  line.resize(length + 1);
+  CopyText(line.data(), block + m_nPos, length);
+  line[length] = '\n';
+  m_nPos = stop + 1;
+  ++m_nControlNext;
+  return true;
+}
+
+void TextFileC::ScanAhead() {
+  const size_t start = std::max(m_nScanned, m_nPos);
+  const size_t end = std::min(start + kScanWindow, m_nEnd);
+  m_nControlNext = 0;
+  m_nControlCount = static_cast<uint32_t>(kelvara::ScanLineBreaks(m_block.get(), start, end, m_nEnd, m_controls.get()));
+  m_nScanned = end;
+}
+
+// Everything the typical path leaves: lines across a block end, lone CRs, NULs and other control
+// characters, 0x1A, over-long lines and the end of the file, one character at a time as the
 // C runtime's text mode would hand them to a line read.
-bool TextFileC::ReadLineSlow(std::string& line) {
+bool TextFileC::ReadLineChars(std::string& line) {
   char text[kMaxReadChars];
   size_t count = 0;
   while (count < kMaxReadChars) {
@@ -169,11 +169,13 @@ bool TextFileC::ReadLineSlow(std::string& line) {
     if (c == kReadFailed) {
       // Like a failed line read of the C library: whatever came before the error is not handed over.
       m_bEof = true;
+      DropControls();
       line.clear();
       return true;
     }
     if (c == kEndOfData) {
       m_bEof = true;
+      DropControls();
       break;
     }
     text[count++] = static_cast<char>(c);
@@ -182,6 +184,8 @@ bool TextFileC::ReadLineSlow(std::string& line) {
   // The caller sees the read as a C string: it ends at the first NUL.
   const void* nul = std::memchr(text, '\0', count);
   line.assign(text, nul == nullptr ? count : static_cast<size_t>(static_cast<const char*>(nul) - text));
+  // Keep the recorded control characters in step with what this read consumed.
+  while (m_nControlNext < m_nControlCount && m_controls[m_nControlNext] < m_nPos) ++m_nControlNext;
   return true;
 }
 
@@ -207,6 +211,8 @@ bool TextFileC::Fill() {
   m_nBlockStart += m_nEnd;
   m_nPos = 0;
   m_nEnd = 0;
+  DropControls();
+  m_nScanned = 0;
   for (;;) {
     const ssize_t got = read(m_fd, m_block.get(), m_nBlockSize);
     if (got > 0) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -55,7 +56,7 @@ class TextFileC : public DosObjC {
 
   // Reads the next line into `line` (reusing its storage). False only when no stream is open; at the
   // end of data, or after a read error, the line is empty. See ReadError().
-  bool ReadLine(std::string& line);
+  bool ReadLine(std::string& line);  // inline below: the typical line costs no call
   // The writer of a stream opened for writing; null otherwise.
   kelvara::TextWriter* GetFile();
   // The system's text for the error that made the last open fail.
@@ -72,9 +73,18 @@ class TextFileC : public DosObjC {
   int Commit();
 
  private:
+  // What a read leaves the caller's string able to hold, so that later lines never reallocate it.
+  static constexpr size_t kLineCapacity = 400;
+
   bool Fill();           // reads the next block; false at the end of the file or on an error
   int NextChar();        // the next character after CR LF conversion, or kEndOfData / kReadFailed
-  bool ReadLineSlow(std::string& line);
+  bool ReadLineSlow(std::string& line);   // every line that the inline path does not take
+  bool ReadLineChars(std::string& line);  // one character at a time
+  void ScanAhead();      // records the control characters of the next stretch of the block
+  // The next line when it is typical (see ReadLine), taken with `line` resized to fit; false if not.
+  bool TakeTypicalLine(std::string& line);
+  void DropControls() { m_nControlNext = m_nControlCount = 0; }
+  static void CopyText(char* out, const char* in, size_t size);
 
   std::unique_ptr<kelvara::TextWriter> m_writer;
   int m_fd = -1;
@@ -89,4 +99,60 @@ class TextFileC : public DosObjC {
   std::unique_ptr<char[]> m_block;
   size_t m_nPos = 0;  // next unread byte of m_block
   size_t m_nEnd = 0;  // end of the valid bytes of m_block
+
+  // Offsets in m_block of the control characters (bytes < 0x20) from m_nPos up to m_nScanned, less
+  // each CR that an LF follows, found ahead of the reads in one vector pass: a line read takes its
+  // end from here instead of scanning, so that consecutive reads do not wait on one another. Empty
+  // whenever the stream is not open for reading or has reported its end, so that the inline path
+  // needs no other test.
+  std::unique_ptr<uint32_t[]> m_controls;
+  uint32_t m_nControlNext = 0;   // first entry at or after m_nPos
+  uint32_t m_nControlCount = 0;
+  size_t m_nScanned = 0;         // block offset up to which control characters are recorded
 };
+
+// The typical line lies in the block, holds no control character and ends in LF or CR LF within the
+// limit (at most 388 characters and CR LF): it ends at the next recorded control character, an LF.
+// When it also has the length of the previous line, as k lines mostly do, one copy hands it over.
+[[gnu::always_inline]] inline bool TextFileC::ReadLine(std::string& line) {
+  // Everything is loaded into locals and the state updated before the copy: stores through the
+  // line's chars could alias any member and force reloads.
+  const uint32_t next = m_nControlNext;
+  if (next != m_nControlCount) [[likely]] {
+    const char* const block = m_block.get();
+    const size_t stop = m_controls[next];
+    const size_t start = m_nPos;
+    if (block[stop] == '\n') [[likely]] {
+      size_t length = stop - start;
+      // A CR right before the LF was not recorded: it belongs to the line end.
+      if (length != 0 && block[stop - 1] == '\r') --length;
+      if (length < kMaxReadChars && line.size() == length + 1) [[likely]] {
+        m_nControlNext = next + 1;
+        m_nPos = stop + 1;
+        char* const out = line.data();
+        CopyText(out, block + start, length);
+        out[length] = '\n';
+        return true;
+      }
+    }
+  }
+  return ReadLineSlow(line);
+}
+
+// Copies `size` bytes between buffers that do not overlap. Lines are short: a few overlapping
+// fixed-size moves beat a call to memcpy.
+[[gnu::always_inline]] inline void TextFileC::CopyText(char* out, const char* in, size_t size) {
+  if (size >= 16) {
+    for (size_t i = 16; i < size - 16; i += 16) std::memcpy(out + i, in + i, 16);  // lines over 32
+    std::memcpy(out, in, 16);
+    std::memcpy(out + size - 16, in + size - 16, 16);
+  } else if (size >= 8) {
+    std::memcpy(out, in, 8);
+    std::memcpy(out + size - 8, in + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(out, in, 4);
+    std::memcpy(out + size - 4, in + size - 4, 4);
+  } else {
+    for (size_t i = 0; i < size; ++i) out[i] = in[i];
+  }
+}

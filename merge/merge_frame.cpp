@@ -108,14 +108,25 @@ void CKelvaraView::RunMerge(MergeMode mode) {
     return ReportOpenFailure(text::kCannotOpenLogFile, m_strLogFile, error, true);
   }
 
+  // A run that stops before the merge steps keeps what it wrote, and a failed write shows after the
+  // reason for stopping.
+  const auto closeOutputs = [&] {
+    if (int failure = out.Commit()) return ReportWriteError(failure);
+    if (int failure = intersecting ? log.Commit() : 0) return ReportWriteError(failure);
+  };
+  const auto stopEarly = [&](const char* reason) {
+    AppendLog(reason);
+    closeOutputs();
+  };
+
   AppendLog(intersecting ? "Merging Vantrel input files by intersection." : "Merging Vantrel input files by union.");
 
   if (!ReadHeaderLine(*this, in1, 1) || !ReadHeaderLine(*this, in2, 2)) return;
   if (kelvara::CheckHeader(in1.line).status != HeaderStatus::Valid) {
-    return AppendLog("Vantrel Input File 1 line 1 is invalid format");
+    return stopEarly("Vantrel Input File 1 line 1 is invalid format");
   }
   if (kelvara::CheckHeader(in2.line).status != HeaderStatus::Valid) {
-    return AppendLog("Vantrel Input File 2 line 1 is invalid format");
+    return stopEarly("Vantrel Input File 2 line 1 is invalid format");
   }
   const int64_t p1 = kelvara::LeadingNumber(in1.line);
   const int64_t p2 = kelvara::LeadingNumber(in2.line);
@@ -128,11 +139,14 @@ void CKelvaraView::RunMerge(MergeMode mode) {
             std::string(kelvara::HeaderQuote(header)));
   TakeLogSnapshot();
 
-  if (!ReadFirstKLine(*this, in1, 1) || !ReadFirstKLine(*this, in2, 2)) return;
+  if (!ReadFirstKLine(*this, in1, 1) || !ReadFirstKLine(*this, in2, 2)) {
+    if (!in1.ReadError() && !in2.ReadError()) closeOutputs();
+    return;
+  }
   const bool thirtyTwoBitK = mode == MergeMode::NotIntersect;
   ParseFirstKLine(in1, thirtyTwoBitK);
   ParseFirstKLine(in2, thirtyTwoBitK);
-  if (in1.baseN != in2.baseN) return AppendLog("Input files do not have the same n value.");
+  if (in1.baseN != in2.baseN) return stopEarly("Input files do not have the same n value.");
 
   kelvara::TextWriter* dropped = intersecting ? log.GetFile() : nullptr;
   if (dropped != nullptr) dropped->Write("The following k's were dropped.\n");

@@ -34,6 +34,12 @@ struct StartedApp {
   }
 
   CMainFrame& Frame() { return *app.GetMainFrame(); }
+  // Makes the main window the active one again, as the window manager does when a dialog closes;
+  // its keyboard commands work only then.
+  void Activate() {
+    Frame().activateWindow();
+    QTRY_VERIFY(Frame().isActiveWindow());
+  }
   app::FormWidget& Form() { return Frame().Form(); }
   CKelvaraView& View() { return Frame().View(); }
   QLineEdit& Edit(int id) { return *Form().Edit(id); }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QObject>
 #include <QStringList>
@@ -98,7 +99,12 @@ class ModalDriver : public QObject {
       dialog.reject();
       return;
     }
-    dialog.selectFile(path);
+    // Typed into the file name box, as a user would type a full path.
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      name->setText(path);
+    } else {
+      dialog.selectFile(path);
+    }
     static_cast<QDialog&>(dialog).accept();  // public in QDialog, dispatched to the file dialog
     // A path the dialog refuses leaves it open; cancel rather than poll it forever.
     if (dialog.isVisible() && QApplication::activeModalWidget() == &dialog) dialog.reject();

@@ -48,6 +48,7 @@ inline std::string ReadAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+// Regular files only: a folder or a device such as /dev/full is never read back.
+inline bool FileExists(const std::string& path) { return std::filesystem::is_regular_file(path); }
 
 }  // namespace kelvara::testing

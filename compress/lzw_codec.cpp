@@ -1,0 +1,412 @@
+// The LZW block codec of spec Part 5.1, with the decoder results settled in issue 4.
+//
+// Both functions behave exactly as the Part describes; two things are done more cheaply than the
+// Part's wording, with no difference a caller can see:
+// - Tables. The Part allocates the tables per call and marks every hash slot empty at the start.
+//   Here each thread keeps its tables between calls (they are ~1 MiB together and a block is coded
+//   in well under a millisecond, so a fresh allocation and a 768 KiB clear per block would cost as
+//   much as the coding). The encoder's slots carry a generation stamp instead of being cleared: a
+//   slot whose stamp is not the current call's counts as empty, exactly as a slot holding -1. The
+//   decoder never reads an entry that was not made in the current call, so its tables need no
+//   clearing at all.
+// - Decoding. While a stream holds neither a clear code nor a code above the next free code (every
+//   stream the encoder writes), each entry's string is a copy of bytes already written to `out`, so
+//   it is copied from there instead of being built on the stack. The first time either event
+//   occurs, the decoder goes over to the Part's prefix-chain walk for the rest of the stream, which
+//   also covers every damaged case (undefined entries, loops, entries remade after a clear).
+#include "compress/lzw_codec.h"
+
+#include <bit>
+#include <cstring>
+#include <memory>
+
+namespace kelvara {
+namespace {
+
+constexpr uint32_t kEndCode = 256;
+constexpr uint32_t kClearCode = 257;
+constexpr uint32_t kFirstEntry = 258;
+constexpr uint32_t kDictionaryFull = 32766;  // the decoder fails when the next free code reaches it
+constexpr uint32_t kInvalidCode = 32767;
+constexpr uint32_t kMaxWidth = 15;
+constexpr uint32_t kMaxLinks = 32767;
+
+// ---------------------------------------------------------------------------------------------
+// Encoder
+
+constexpr uint32_t kHashSlots = 65536;
+constexpr uint32_t kHashMask = kHashSlots - 1;
+// A slot is one 64-bit word: generation (26 bits) | prefix code (15 bits) | byte (8 bits) | code
+// (15 bits). The prefix code and byte together are the 23-bit key of the pair.
+constexpr int kCodeBits = 15;
+constexpr int kKeyBits = 23;
+constexpr uint64_t kCodeMask = (uint64_t{1} << kCodeBits) - 1;
+constexpr uint32_t kMaxGeneration = (uint32_t{1} << (64 - kCodeBits - kKeyBits)) - 1;
+
+struct EncoderTable {
+  uint64_t slots[kHashSlots]{};  // zero: generation 0, which no call uses, so every slot starts empty
+  uint32_t generation = 0;
+};
+
+EncoderTable& ThreadEncoderTable() {
+  thread_local std::unique_ptr<EncoderTable> table;
+  if (!table) table.reset(new EncoderTable());
+  return *table;
+}
+
+// Appends codes most significant bit first and hands out whole bytes as soon as they are complete,
+// failing as soon as a byte does not fit, like the Part's 32-bit accumulator.
+class BitWriter {
+ public:
+  BitWriter(uint8_t* out, uint32_t capacity) : out_(out), capacity_(capacity) {}
+
+  // false when a completed byte does not fit in `out`.
+  bool Put(uint32_t code, uint32_t width) {
+    acc_ = (acc_ << width) | code;
+    pending_ += width;
+    while (pending_ >= 8) {
+      if (written_ >= capacity_) return false;
+      pending_ -= 8;
+      out_[written_++] = static_cast<uint8_t>(acc_ >> pending_);
+    }
+    return true;
+  }
+  // Writes the pending bits, followed by zero bits, as one more byte; false when it does not fit.
+  bool Finish() {
+    if (pending_ == 0) return true;
+    if (written_ >= capacity_) return false;
+    out_[written_++] = static_cast<uint8_t>(acc_ << (8 - pending_));
+    pending_ = 0;
+    return true;
+  }
+  uint32_t written() const { return written_; }
+
+ private:
+  uint8_t* out_;
+  uint32_t capacity_;
+  uint32_t written_ = 0;
+  uint64_t acc_ = 0;  // only the low `pending_` bits matter
+  uint32_t pending_ = 0;
+};
+
+int32_t Encode(BitWriter& writer, const uint8_t* in, uint32_t inCount) {
+  if (inCount == 0) return writer.Put(kEndCode, 9) ? LZW_OK : LZW_OUTPUT_FULL;
+
+  EncoderTable& table = ThreadEncoderTable();
+  if (table.generation == kMaxGeneration) {
+    std::memset(table.slots, 0, sizeof table.slots);
+    table.generation = 0;
+  }
+  const uint64_t generation = ++table.generation;
+  uint64_t* const slots = table.slots;
+
+  uint32_t next = kFirstEntry;
+  uint32_t width = 9;
+  uint32_t limit = 1u << width;  // width grows when next reaches it
+  uint32_t w = in[0];
+  for (uint32_t i = 1; i < inCount; ++i) {
+    const uint32_t b = in[i];
+    const uint64_t tag = (generation << kKeyBits) | (uint64_t{w} << 8) | b;
+    uint32_t h = ((w << 4) ^ b) & kHashMask;
+    bool found = false;
+    for (;;) {
+      const uint64_t slot = slots[h];
+      if ((slot >> kCodeBits) == tag) {  // the pair is there
+        w = static_cast<uint32_t>(slot & kCodeMask);
+        found = true;
+        break;
+      }
+      if ((slot >> (kCodeBits + kKeyBits)) != generation) break;  // empty in this call
+      h = (h + 1) & kHashMask;
+    }
+    if (found) continue;
+    slots[h] = (tag << kCodeBits) | next;  // next <= 32767 here, so it fits 15 bits
+    ++next;
+    if (!writer.Put(w, width)) return LZW_OUTPUT_FULL;
+    if (next >= limit) {
+      if (++width > kMaxWidth) return LZW_TOO_MANY_CODES;
+      limit <<= 1;
+    }
+    w = b;
+  }
+  if (!writer.Put(w, width)) return LZW_OUTPUT_FULL;
+  if (next + 1 >= limit) {
+    if (++width > kMaxWidth) return LZW_TOO_MANY_CODES;
+  }
+  return writer.Put(kEndCode, width) ? LZW_OK : LZW_OUTPUT_FULL;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Decoder
+
+constexpr uint32_t kEntries = 32784;
+constexpr uint32_t kStackSize = 32868;
+
+struct StringRef {
+  uint32_t offset;  // where an entry's string lies in `out` (copy mode)
+  uint32_t length;
+};
+
+struct DecoderTable {
+  StringRef string[kEntries];  // copy mode
+  uint16_t prefix[kEntries];   // entry's prefix code (always below 32767)
+  uint8_t suffix[kEntries];    // entry's appended byte (chain mode)
+  uint8_t stack[kStackSize];
+};
+
+DecoderTable& ThreadDecoderTable() {
+  thread_local std::unique_ptr<DecoderTable> table;
+  if (!table) table.reset(new DecoderTable);  // never read before written: no clearing needed
+  return *table;
+}
+
+inline uint64_t LoadBigEndian64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native == std::endian::little) {
+#if defined(__GNUC__) || defined(__clang__)
+    v = __builtin_bswap64(v);
+#else
+    uint64_t r = 0;
+    for (int i = 0; i < 8; ++i) r = (r << 8) | p[i];
+    v = r;
+#endif
+  }
+  return v;
+}
+
+// Reads codes most significant bit first, never touching a byte at or past `available`.
+class CodeReader {
+ public:
+  CodeReader(const uint8_t* in, uint32_t available, uint64_t bitPos)
+      : in_(in), available_(available), bitPos_(bitPos) {}
+
+  // The next `width` bits; false when the input ends first (nothing is consumed then).
+  bool Read(uint32_t width, uint32_t& code) {
+    const uint64_t byteIndex = bitPos_ >> 3;
+    const uint32_t shift = static_cast<uint32_t>(bitPos_ & 7);
+    if (byteIndex + 8 <= available_) {
+      code = static_cast<uint32_t>((LoadBigEndian64(in_ + byteIndex) << shift) >> (64 - width));
+    } else {
+      if (bitPos_ + width > uint64_t{available_} * 8) return false;
+      // shift + width <= 22: the code lies in the next three bytes, those that exist.
+      uint32_t window = 0;
+      for (uint64_t i = 0; i < 3; ++i)
+        window = (window << 8) | (byteIndex + i < available_ ? in_[byteIndex + i] : 0u);
+      code = (window >> (24 - shift - width)) & ((1u << width) - 1);
+    }
+    bitPos_ += width;
+    return true;
+  }
+  // Whole bytes read so far: the bytes holding the bits consumed.
+  uint32_t BytesRead() const { return static_cast<uint32_t>((bitPos_ + 7) >> 3); }
+
+ private:
+  const uint8_t* in_;
+  uint32_t available_;
+  uint64_t bitPos_;
+};
+
+// Copies `length` bytes from out[from] to out[to], where from + length <= to. Short strings, the
+// usual case, move as one 16-byte load and store when that stays inside the buffer; the bytes
+// stored past the string are overwritten by the strings that follow.
+inline void CopyString(uint8_t* out, uint32_t capacity, uint32_t from, uint32_t to, uint32_t length) {
+  if (length <= 16 && to + 16 <= capacity) {
+    uint8_t chunk[16];
+    std::memcpy(chunk, out + from, 16);
+    std::memcpy(out + to, chunk, 16);
+  } else {
+    std::memcpy(out + to, out + from, length);
+  }
+}
+
+}  // namespace
+
+namespace lzw_testing {
+void AdvanceEncoderGeneration(uint32_t generation) {
+  EncoderTable& table = ThreadEncoderTable();
+  if (generation > table.generation && generation <= kMaxGeneration) table.generation = generation;
+}
+uint32_t MaxEncoderGeneration() { return kMaxGeneration; }
+}  // namespace lzw_testing
+
+int32_t CompressBuffer(uint8_t* out, uint32_t outCapacity, int32_t& outCount, const uint8_t* in,
+                       uint32_t inCount) {
+  BitWriter writer(out, outCapacity);
+  int32_t result = Encode(writer, in, inCount);
+  if (result != LZW_OUTPUT_FULL && !writer.Finish()) result = LZW_OUTPUT_FULL;
+  outCount = static_cast<int32_t>(writer.written());
+  return result;
+}
+
+int32_t DecompressBuffer(uint8_t* out, uint32_t outCapacity, int32_t& outCount, const uint8_t* in,
+                         uint32_t inAvailable, uint32_t& inUsed, bool acceptLeadingZero) {
+  outCount = 0;
+  // Steps 1 and 2.
+  if (inAvailable < 2) {
+    inUsed = inAvailable;
+    return LZW_TRUNCATED;
+  }
+  inUsed = 2;
+  const uint32_t firstCode = (uint32_t{in[0]} << 1) | (in[1] >> 7);
+  if (firstCode == kEndCode) return LZW_EMPTY_STREAM;
+  if (firstCode == 0 && !acceptLeadingZero) return LZW_LEADING_ZERO;
+  if (firstCode > 255) return LZW_BAD_DICTIONARY;  // 257 to 511: no string to start from
+  if (outCapacity == 0) return LZW_OUTPUT_FULL;
+
+  // Step 3.
+  DecoderTable& t = ThreadDecoderTable();
+  CodeReader reader(in, inAvailable, 9);
+  out[0] = static_cast<uint8_t>(firstCode);
+  uint32_t pos = 1;           // bytes of whole strings written
+  uint32_t prev = firstCode;  // the previous code
+  uint32_t prevOffset = 0;    // where prev's string lies in out
+  uint32_t prevLength = 1;
+  uint32_t next = kFirstEntry;
+  uint32_t width = 9;
+  uint32_t limit = 1u << width;  // width grows when next + 1 reaches it
+  uint32_t code;
+  int32_t result;
+
+  // Step 4 in copy mode: every entry's string is a stretch of `out` already written.
+  for (;;) {
+    if (!reader.Read(width, code)) {
+      result = LZW_TRUNCATED;
+      goto done;
+    }
+    if (code >= kEndCode) {
+      if (code == kEndCode) {
+        result = LZW_OK;
+        goto done;
+      }
+      if (code == kClearCode || code > next) break;  // over to the chain walk (32767 as well)
+    }
+    uint32_t length;
+    if (code < 256) {
+      length = 1;
+      if (pos >= outCapacity) {
+        result = LZW_OUTPUT_FULL;
+        goto done;
+      }
+      out[pos] = static_cast<uint8_t>(code);
+    } else if (code < next) {
+      const StringRef ref = t.string[code];
+      length = ref.length;
+      if (length > outCapacity - pos) {
+        result = LZW_OUTPUT_FULL;
+        goto done;
+      }
+      CopyString(out, outCapacity, ref.offset, pos, length);
+    } else {  // code == next: prev's string followed by its own first byte
+      length = prevLength + 1;
+      if (length > outCapacity - pos) {
+        result = LZW_OUTPUT_FULL;
+        goto done;
+      }
+      CopyString(out, outCapacity, prevOffset, pos, prevLength);
+      out[pos + prevLength] = out[pos];
+    }
+    if (next >= kDictionaryFull) {
+      pos += length;
+      result = LZW_BAD_DICTIONARY;
+      goto done;
+    }
+    // The entry (prev, first byte of this string) is prev's string and the byte after it.
+    t.string[next] = StringRef{prevOffset, prevLength + 1};
+    t.prefix[next] = static_cast<uint16_t>(prev);
+    ++next;
+    if (next + 1 >= limit) {
+      ++width;
+      limit <<= 1;
+    }
+    prev = code;
+    prevOffset = pos;
+    prevLength = length;
+    pos += length;
+  }
+
+  {
+    // Step 4 as the Part has it, from the code just read on: strings are built by following the
+    // prefix chain. The entries made so far get their appended bytes, the last of their strings.
+    for (uint32_t e = kFirstEntry; e < next; ++e) t.suffix[e] = out[t.string[e].offset + t.string[e].length - 1];
+    uint32_t highestMade = next - 1;  // entries 258..highestMade have been made in this call
+    uint32_t first = out[prevOffset];  // first byte of the previous code's string
+    bool afterClear = false;
+    for (;;) {
+      if (code >= kInvalidCode) {
+        result = LZW_INVALID_CODE;
+        goto done;
+      }
+      if (code == kEndCode) {
+        result = LZW_OK;
+        goto done;
+      }
+      if (code == kClearCode) {
+        width = 9;
+        limit = 1u << width;
+        next = kFirstEntry;
+        afterClear = true;
+      } else {
+        // 4.5: push the appended bytes while following the chain down to its root.
+        uint32_t depth = 0;
+        uint32_t c = code;
+        if (code >= next) {  // the string of prev followed by first
+          t.stack[depth++] = static_cast<uint8_t>(first);
+          c = prev;
+        }
+        uint32_t links = 0;
+        while (c > 255) {
+          // 256 and 257 are never prefixes; an entry above highestMade was never made in this call.
+          if (c >= kInvalidCode || c < kFirstEntry || c > highestMade || links >= kMaxLinks) {
+            result = LZW_BAD_DICTIONARY;
+            goto done;
+          }
+          t.stack[depth++] = t.suffix[c];
+          c = t.prefix[c];
+          ++links;
+        }
+        // 4.6
+        const uint32_t length = depth + 1;
+        if (length > outCapacity - pos) {
+          result = LZW_OUTPUT_FULL;
+          goto done;
+        }
+        first = c;
+        uint8_t* dst = out + pos;
+        *dst++ = static_cast<uint8_t>(c);
+        while (depth > 0) *dst++ = t.stack[--depth];
+        pos += length;
+        // 4.7 to 4.9
+        if (next >= kDictionaryFull) {
+          result = LZW_BAD_DICTIONARY;
+          goto done;
+        }
+        if (afterClear) {
+          afterClear = false;
+        } else {
+          t.prefix[next] = static_cast<uint16_t>(prev);
+          t.suffix[next] = static_cast<uint8_t>(first);
+          if (next > highestMade) highestMade = next;
+          ++next;
+          if (next + 1 >= limit) {
+            ++width;
+            limit <<= 1;
+          }
+        }
+        prev = code;
+      }
+      if (!reader.Read(width, code)) {
+        result = LZW_TRUNCATED;
+        goto done;
+      }
+    }
+  }
+
+done:
+  // On a cut-off stream every byte of the input has been read.
+  inUsed = result == LZW_TRUNCATED ? inAvailable : reader.BytesRead();
+  outCount = static_cast<int32_t>(pos);
+  return result;
+}
+
+}  // namespace kelvara
