@@ -63,6 +63,9 @@ inline bool ParseSigned(const char*& p, const char* end, Int& out) {
     ++s;
   }
   const char* digits = s;
+  // Leading zeros add nothing to the value: skipped, they do not count towards the digits that can
+  // overflow, so 000000000000000000005 reads as 5.
+  while (s != end && *s == '0') ++s;
   // Nineteen decimal digits always fit in 64 bits unsigned, so the common case needs no overflow test.
   const char* safeEnd = end - s > 19 ? s + 19 : end;
   uint64_t value = 0;

@@ -62,7 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"9999", 9999}, NumberCase{"9223372036854775807", kMax64},
                       NumberCase{"9223372036854775808", kMax64}, NumberCase{"-9223372036854775808", kMin64},
                       NumberCase{"-9223372036854775809", kMin64},
-                      NumberCase{"123456789012345678901234567890", kMax64}, NumberCase{"0012", 12}));
+                      NumberCase{"123456789012345678901234567890", kMax64}, NumberCase{"0012", 12},
+                      // Leading zeros do not count towards the range.
+                      NumberCase{"0000000000000000000000000012", 12}, NumberCase{"-00000000000000000000000", 0},
+                      NumberCase{"-0000000000000000000009223372036854775808", kMin64},
+                      NumberCase{"00000000000000000000009223372036854775808", kMax64}));
 
 struct KLineCase {
   std::string line;
@@ -93,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KLineCase{"99999999999999999999 1", 2, kMax64, 1},
                       KLineCase{"-99999999999999999999 1", 2, kMin64, 1},
                       KLineCase{"5 99999999999", 2, 5, kMax32}, KLineCase{"5 -99999999999", 2, 5, kMin32},
+                      KLineCase{"000000000000000000000003 -0000000000000000000000010", 2, 3, -10},
                       KLineCase{"3 10\r\n", 2, 3, 10}));
 
 TEST(KLine32Test, ReadsKAsThirtyTwoBitsAndSaturates) {
