@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Times the synchronous operations of kelvara-cli on two generated ascending files of 10 million k lines
 # (about 170 MB each, CR LF), beside the copy limit (cat of the same inputs into a file on the same
-# disk) and `sort -m -n` of the two files, and prints the ratios. Also reports the peak memory of a
-# union.
+# disk) and `sort -m -n` of the two files, and prints the ratios against the targets: every operation
+# within 1.5 times its cat, union at least 2 times faster than sort -m, and a union's peak memory
+# under 16 MB.
 #
 # usage: bench/operations.sh BINDIR
 # Inputs are kept in $KELVARA_BENCH_DIR (default /tmp/kelvara-bench); every time is the best of
@@ -14,6 +15,11 @@ WORK=${KELVARA_BENCH_DIR:-/tmp/kelvara-bench}
 REPEAT=${KELVARA_BENCH_REPEAT:-3}
 CLI="$BIN/kelvara-cli"
 mkdir -p "$WORK"
+
+# The targets.
+MAX_OF_CAT=1.5
+MIN_UNION_OVER_SORT=2.0
+MAX_UNION_PEAK_MB=16
 
 best_time() {  # command [untimed setup before each run]
   local best="" start end took
@@ -28,11 +34,13 @@ best_time() {  # command [untimed setup before each run]
   echo "$best"
 }
 
-# label seconds [reference-seconds reference-name]: "time x.xx of reference" (lower is faster).
+# label seconds [cat-seconds cat-name [sort-seconds]]: the time, its ratio to the cat (lower is faster,
+# marked against the target) and, for a merge, how many times faster than sort -m it is.
 report() {
-  awk -v l="$1" -v s="$2" -v r="${3:-}" -v rn="${4:-}" 'BEGIN {
-    line = sprintf("  %-30s %8.3f s", l, s)
-    if (r != "") line = line sprintf("   %5.2f x the time of %s", s / r, rn)
+  awk -v l="$1" -v s="$2" -v c="${3:-}" -v cn="${4:-}" -v m="${5:-}" -v max="$MAX_OF_CAT" 'BEGIN {
+    line = sprintf("  %-28s %7.3f s", l, s)
+    if (c != "") line = line sprintf("   %5.2f x %-12s %s", s / c, cn, (s / c <= max) ? "ok  " : "SLOW")
+    if (m != "") line = line sprintf("   sort -m / this %5.2f", m / s)
     print line
   }'
 }
@@ -47,7 +55,8 @@ LOG=$WORK/ops-log.txt
 clean="rm -f '$OUT' '$LOG'"
 cat "$A" "$B" >/dev/null
 
-echo "Operations on $(basename "$A") and $(basename "$B"): $(stat -c %s "$A") and $(stat -c %s "$B") bytes"
+echo "Operations on $(basename "$A") and $(basename "$B"): $(stat -c %s "$A") and $(stat -c %s "$B") bytes," \
+  "best of $REPEAT; target: each at most $MAX_OF_CAT x its cat"
 t_cat2=$(best_time "cat '$A' '$B' > '$OUT'" "$clean")
 t_cat1=$(best_time "cat '$A' > '$OUT'" "$clean")
 t_sort=$(best_time "LC_ALL=C sort -m -n '$A' '$B' > '$OUT'" "$clean")
@@ -56,18 +65,22 @@ report "cat IN > file" "$t_cat1"
 report "sort -m -n IN1 IN2 > file" "$t_sort" "$t_cat2" "cat IN1 IN2"
 
 t_union=$(best_time "'$CLI' union '$A' '$B' '$OUT'" "$clean")
-report "union" "$t_union" "$t_cat2" "cat IN1 IN2"
+report "union" "$t_union" "$t_cat2" "cat IN1 IN2" "$t_sort"
 t_inter=$(best_time "'$CLI' intersect '$A' '$B' '$OUT' '$LOG'" "$clean")
-report "intersect" "$t_inter" "$t_cat2" "cat IN1 IN2"
+report "intersect" "$t_inter" "$t_cat2" "cat IN1 IN2" "$t_sort"
 t_not=$(best_time "'$CLI' not-intersect '$A' '$B' '$OUT' '$LOG'" "$clean")
-report "not-intersect" "$t_not" "$t_cat2" "cat IN1 IN2"
+report "not-intersect" "$t_not" "$t_cat2" "cat IN1 IN2" "$t_sort"
 t_setp=$(best_time "'$CLI' set-p '$A' '$OUT' 12345" "$clean")
 report "set-p" "$t_setp" "$t_cat1" "cat IN"
 t_extract=$(best_time "'$CLI' extract-k '$A' '$OUT' 20000000000 40000000000" "$clean")
 report "extract-k" "$t_extract" "$t_cat1" "cat IN"
-awk -v u="$t_union" -v s="$t_sort" 'BEGIN { printf "  union is %.2f times faster than sort -m -n\n", s / u }'
+awk -v u="$t_union" -v s="$t_sort" -v min="$MIN_UNION_OVER_SORT" 'BEGIN {
+  printf("  union is %.2f times faster than sort -m -n (target at least %.1f): %s\n", s / u, min, (s / u >= min) ? "ok" : "SLOW")
+}'
 
 eval "$clean"
 peak_kb=$( { /usr/bin/time -v "$CLI" union "$A" "$B" "$OUT" >/dev/null; } 2>&1 | awk -F: '/Maximum resident/ { gsub(/ /, "", $2); print $2 }')
-echo "  peak memory of union: $((peak_kb / 1024)) MB ($peak_kb kB)"
+awk -v kb="$peak_kb" -v max="$MAX_UNION_PEAK_MB" 'BEGIN {
+  printf("  peak memory of union: %.1f MB (%d kB; target under %d MB): %s\n", kb / 1024, kb, max, (kb < max * 1024) ? "ok" : "TOO BIG")
+}'
 eval "$clean"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the benchmarks on generated files and prints times, MB/s and ratios beside standard tools.
+# Runs the benchmarks on generated files and prints times, MB/s and ratios beside standard tools:
+# the text line file, then the operations (bench/operations.sh).
 #
 # usage: bench/run-all.sh BINDIR
 # The generated inputs are kept in $KELVARA_BENCH_DIR (default /tmp/kelvara-bench) between runs; every
@@ -58,3 +59,7 @@ cmp -s "$KLINES" "$OUT" || { echo "  copy through TextFileC differs from its inp
 report "cat > file (same disk)" "$t_catout" "$MB"
 report "ReadLine + TextWriter copy" "$t_copy" "$MB" "$t_catout" "cat > file"
 rm -f "$OUT"
+
+# --- Operations: the merges, Set New P and Extract K against cat and sort -m ------------------------
+echo
+bash "$(dirname "${BASH_SOURCE[0]}")/operations.sh" "$BIN"
