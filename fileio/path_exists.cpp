@@ -2,12 +2,39 @@
 #include "fileio/path_exists.h"
 
 #include <dirent.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
+
+#include <string_view>
 
 namespace kelvara {
 
 namespace {
+
+// Whether `name` matches `pattern`, in which * stands for any run of characters and ? for any one
+// character. Every other character stands for itself, [ and \ included, as in a directory search:
+// fnmatch would read brackets as a class and a backslash as an escape, both legal in file names.
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  size_t p = 0;
+  size_t n = 0;
+  size_t star = std::string_view::npos;  // the last * seen, to let it take one more character
+  size_t starTaken = 0;                  // where the name stood when that * was met, plus what it took
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && pattern[p] == name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      starTaken = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++starTaken;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
 
 // Whether any entry of `directory` matches `pattern`. Like a directory search, "." and ".." are
 // entries too, so "dir/*" exists even for an empty folder.
@@ -16,7 +43,7 @@ bool AnyEntryMatches(const std::string& directory, const std::string& pattern) {
   if (dir == nullptr) return false;
   bool found = false;
   while (const dirent* entry = readdir(dir)) {
-    if (fnmatch(pattern.c_str(), entry->d_name, 0) == 0) {
+    if (WildcardMatch(pattern, entry->d_name)) {
       found = true;
       break;
     }
