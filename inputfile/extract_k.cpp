@@ -30,7 +30,10 @@ void CKelvaraView::OnExtractK() {
   in.ReadLine(line);
   if (line.empty()) {
     if (in.ReadError()) return ReportReadError(in.ReadError());
-    return AppendLog("Vantrel Input File is empty");
+    AppendLog("Vantrel Input File is empty");
+    // The header line is already written: a failed write shows after the reason for stopping.
+    if (int failure = out.Commit()) ReportWriteError(failure);
+    return;
   }
   // A first k line without both numbers leaves the missing ones at 0.
   int64_t k = 0;
