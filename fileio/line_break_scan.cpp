@@ -77,6 +77,9 @@ size_t ScanSse2(const char* block, size_t start, size_t end, size_t dataEnd, uin
 
 // Every processor with AVX2 also has POPCNT and BMI: the bits are written four at a time without a
 // branch per bit (a line of typical length puts two or three breaks in a chunk), the rest in a loop.
+// A CR is matched against the LF after it by a second load one byte on, so that the CR LF pairs are
+// dropped in the vector registers; only the chunk that reaches the end of the data, where that byte
+// is unknown, takes the scalar rule.
 [[gnu::target("avx2,popcnt,bmi,bmi2")]] size_t ScanAvx2(const char* block, size_t start, size_t end,
                                                         size_t dataEnd, uint32_t* out) {
   const __m256i highestControl = _mm256_set1_epi8(0x1F);
@@ -84,13 +87,24 @@ size_t ScanSse2(const char* block, size_t start, size_t end, size_t dataEnd, uin
   const __m256i lf = _mm256_set1_epi8('\n');
   size_t count = 0;
   for (size_t offset = start; offset < end; offset += 64) {
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + offset));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + offset + 32));
-    const uint64_t controls = Bits64(_mm256_cmpeq_epi8(_mm256_min_epu8(low, highestControl), low),
-                                     _mm256_cmpeq_epi8(_mm256_min_epu8(high, highestControl), high));
-    const uint64_t crs = Bits64(_mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(high, cr));
-    const uint64_t lfs = Bits64(_mm256_cmpeq_epi8(low, lf), _mm256_cmpeq_epi8(high, lf));
-    uint64_t breaks = ChunkBreaks(controls, crs, lfs, block, offset, end, dataEnd);
+    const char* const chunk = block + offset;
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk + 32));
+    const __m256i lowControl = _mm256_cmpeq_epi8(_mm256_min_epu8(low, highestControl), low);
+    const __m256i highControl = _mm256_cmpeq_epi8(_mm256_min_epu8(high, highestControl), high);
+    uint64_t breaks;
+    if (dataEnd - offset > 64) [[likely]] {
+      const __m256i lowNext = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk + 1));
+      const __m256i highNext = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk + 33));
+      const __m256i lowPair = _mm256_and_si256(_mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(lowNext, lf));
+      const __m256i highPair = _mm256_and_si256(_mm256_cmpeq_epi8(high, cr), _mm256_cmpeq_epi8(highNext, lf));
+      breaks = Bits64(_mm256_andnot_si256(lowPair, lowControl), _mm256_andnot_si256(highPair, highControl));
+      if (end - offset < 64) breaks &= (uint64_t{1} << (end - offset)) - 1;
+    } else {
+      const uint64_t crs = Bits64(_mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(high, cr));
+      const uint64_t lfs = Bits64(_mm256_cmpeq_epi8(low, lf), _mm256_cmpeq_epi8(high, lf));
+      breaks = ChunkBreaks(Bits64(lowControl, highControl), crs, lfs, block, offset, end, dataEnd);
+    }
     const size_t found = static_cast<size_t>(__builtin_popcountll(breaks));
     uint32_t* const put = out + count;
     const auto base = static_cast<uint32_t>(offset);
