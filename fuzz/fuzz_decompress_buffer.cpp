@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "compress/lzw_codec.h"
-#include "compress/lzw_reference.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/plain_codec.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   auto expected = std::make_unique_for_overwrite<uint8_t[]>(capacity);
   Decoded plain{};
-  plain.result = kelvara::lzwref::Decompress(expected.get(), capacity, plain.outCount, stream, streamSize,
+  plain.result = kelvara::fuzz::PlainDecompress(expected.get(), capacity, plain.outCount, stream, streamSize,
                                              plain.inUsed, acceptLeadingZero);
   FUZZ_CHECK(real.result == plain.result);
   FUZZ_CHECK(real.outCount == plain.outCount);

@@ -20,8 +20,10 @@ artifacts=$(dirname "$bindir")/fuzz-artifacts
 # Largest input tried: room for a compressed file of more than one 30000-byte chunk, while every input
 # still runs in milliseconds.
 max_len=70000
-# Seconds one input may take before it counts as a hang.
-per_input_timeout=10
+# Seconds one input may take before it counts as a hang. The slowest legitimate input, a 70000-byte
+# file of streams that each expand to 15000 lines, takes about 2 s of CPU under the sanitizers; the
+# margin is for a machine busy with other work.
+per_input_timeout=30
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kelvara-fuzz.XXXXXX") || exit 2
 trap 'rm -rf "$scratch"' EXIT
