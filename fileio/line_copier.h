@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "fileio/line_view.h"
 #include "fileio/text_file.h"
 #include "fileio/text_writer.h"
 
@@ -19,6 +20,7 @@ class LineCopier {
   static bool IsPiece(const std::string& line) {
     return line.size() == TextFileC::kMaxReadChars && line.back() != '\n';
   }
+  static bool IsPiece(const LineView& line) { return !line.lf && line.text.size() == TextFileC::kMaxReadChars; }
 
   void Write(const std::string& line) { Write(line, IsPiece(line)); }
   // For a line rewritten after it was read: `isPiece` tells what the line as read was.
@@ -26,6 +28,18 @@ class LineCopier {
     if (!pieceOpen_ && !out_.AtLineStart()) out_.Write("\n");
     out_.Write(line);
     pieceOpen_ = isPiece;
+  }
+  // The same for a line read without copying; a line that ended in LF, the typical one, is written
+  // without looking for LFs in it.
+  [[gnu::always_inline]] void Write(const LineView& line) {
+    if (!pieceOpen_ && !out_.AtLineStart()) [[unlikely]] out_.Write("\n");
+    if (line.lf) [[likely]] {
+      out_.WriteLine(line.text);
+      pieceOpen_ = false;
+      return;
+    }
+    out_.Write(line.text);
+    pieceOpen_ = IsPiece(line);
   }
   TextWriter& writer() { return out_; }
 

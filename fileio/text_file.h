@@ -15,6 +15,10 @@
 
 #include "fileio/text_writer.h"
 
+namespace kelvara {
+struct LineView;
+}
+
 // A path and an existence test.
 class DosObjC {
  public:
@@ -57,6 +61,10 @@ class TextFileC : public DosObjC {
   // Reads the next line into `line` (reusing its storage). False only when no stream is open; at the
   // end of data, or after a read error, the line is empty. See ReadError().
   bool ReadLine(std::string& line);  // inline below: the typical line costs no call
+  // Reads the next line like ReadLine, without copying a typical line: `line` then points into the
+  // read block, otherwise into `spill`, and stays valid until the next read of this file. Inline in
+  // fileio/line_view.h.
+  bool ReadLineView(kelvara::LineView& line, std::string& spill);
   // The writer of a stream opened for writing; null otherwise.
   kelvara::TextWriter* GetFile();
   // The system's text for the error that made the last open fail.

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -25,6 +26,9 @@ class TextWriter {
 
   // Writes `text`, turning each LF into CR LF.
   void Write(std::string_view text);
+  // Writes `text`, which holds no LF, and a line end: what Write() makes of `text` and an LF, without
+  // looking for LFs. The copy loops' hot path (inline below).
+  void WriteLine(std::string_view text);
   // Writes a signed decimal number.
   void WriteInt64(int64_t value);
   void WriteInt32(int32_t value) { WriteInt64(value); }
@@ -52,6 +56,8 @@ class TextWriter {
  private:
   class Impl;
   void Spill();  // the current buffer is full: hand it over
+  // Copies `size` bytes to a destination with room for them.
+  static void CopyShort(char* out, const char* in, size_t size);
   void Append(const char* data, size_t size);  // copies bytes as they are, spilling as needed
 
   std::unique_ptr<Impl> impl_;
@@ -59,5 +65,39 @@ class TextWriter {
   char* end_ = nullptr;  // end of the current buffer
   bool atLineStart_ = true;
 };
+
+// A line of an input file is short: with room for it and its CR LF, one copy into the buffer.
+[[gnu::always_inline]] inline void TextWriter::WriteLine(std::string_view text) {
+  const size_t size = text.size();
+  atLineStart_ = true;
+  if (static_cast<size_t>(end_ - cur_) >= size + 2) [[likely]] {
+    char* const out = cur_;
+    CopyShort(out, text.data(), size);
+    out[size] = '\r';
+    out[size + 1] = '\n';
+    cur_ = out + size + 2;
+    return;
+  }
+  Append(text.data(), size);
+  Append("\r\n", 2);
+}
+
+// Lines run to a few dozen bytes: a few fixed-size moves, overlapping where the size is not a multiple
+// of theirs, beat a call to memcpy. Nothing outside [in, in + size) is read.
+[[gnu::always_inline]] inline void TextWriter::CopyShort(char* out, const char* in, size_t size) {
+  if (size >= 16) {
+    for (size_t i = 16; i + 16 < size; i += 16) std::memcpy(out + i, in + i, 16);
+    std::memcpy(out, in, 16);
+    std::memcpy(out + size - 16, in + size - 16, 16);
+  } else if (size >= 8) {
+    std::memcpy(out, in, 8);
+    std::memcpy(out + size - 8, in + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(out, in, 4);
+    std::memcpy(out + size - 4, in + size - 4, 4);
+  } else {
+    for (size_t i = 0; i < size; ++i) out[i] = in[i];
+  }
+}
 
 }  // namespace kelvara

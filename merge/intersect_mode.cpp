@@ -3,6 +3,7 @@
 // (checked on the lines at the base n) and no k may exceed MAX_VALID_K (such lines are skipped).
 #include <string>
 
+#include "inputfile/k_line_view.h"
 #include "inputfile/vantrel_format.h"
 #include "merge/merge_steps.h"
 
@@ -36,7 +37,7 @@ class IntersectInput {
     in_.k = k;
     if (previousK_ > static_cast<uint64_t>(k)) {
       view_.LogError("*E* Previous k" + std::to_string(number_) + " " +
-                     std::to_string(static_cast<int64_t>(previousK_)) + " > current line " + in_.line);
+                     std::to_string(static_cast<int64_t>(previousK_)) + " > current line " + in_.line.ToString());
       return ReadResult::OrderError;
     }
     previousK_ = static_cast<uint64_t>(k);
@@ -47,14 +48,14 @@ class IntersectInput {
   ReadResult Drop(TextWriter& log, int32_t& removed) {
     ++removed;
     log.WriteInt64(in_.k);
-    log.Write(number_ == 1 ? " file 1\n" : " file 2\n");
+    log.WriteLine(number_ == 1 ? " file 1" : " file 2");
     return Advance();
   }
 
   // Skips lines whose k is out of range, reporting each; the message survives later progress lines.
   ReadResult SkipOutOfRange() {
     while (OutOfRange()) {
-      view_.LogError("*E* Invalid i64k" + std::to_string(number_) + " in line " + in_.line + ".");
+      view_.LogError("*E* Invalid i64k" + std::to_string(number_) + " in line " + in_.line.ToString() + ".");
       view_.TakeLogSnapshot();
       if (ReadResult r = Advance(); r != ReadResult::Ok) return r;
     }

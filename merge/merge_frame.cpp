@@ -6,6 +6,7 @@
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
 #include "form/messages.h"
+#include "inputfile/k_line_view.h"
 #include "inputfile/vantrel_format.h"
 #include "merge/merge_input.h"
 #include "merge/merge_steps.h"
@@ -26,8 +27,8 @@ namespace {
 // Reads line 1 of an input into `line`. False, with the report logged, when the input is empty or a
 // read failed.
 bool ReadHeaderLine(CKelvaraView& view, MergeInput& in, int number) {
-  in.file.ReadLine(in.line);
-  if (!in.line.empty()) return true;
+  in.file.ReadLine(in.header);
+  if (!in.header.empty()) return true;
   if (in.ReadError()) {
     view.ReportReadError(in.ReadError());
   } else {
@@ -37,7 +38,7 @@ bool ReadHeaderLine(CKelvaraView& view, MergeInput& in, int number) {
 }
 
 bool ReadFirstKLine(CKelvaraView& view, MergeInput& in, int number) {
-  in.file.ReadLine(in.line);
+  in.file.ReadLineView(in.line, in.spill);
   if (!in.line.empty()) return true;
   if (in.ReadError()) {
     view.ReportReadError(in.ReadError());
@@ -122,16 +123,16 @@ void CKelvaraView::RunMerge(MergeMode mode) {
   AppendLog(intersecting ? "Merging Vantrel input files by intersection." : "Merging Vantrel input files by union.");
 
   if (!ReadHeaderLine(*this, in1, 1) || !ReadHeaderLine(*this, in2, 2)) return;
-  if (kelvara::CheckHeader(in1.line).status != HeaderStatus::Valid) {
+  if (kelvara::CheckHeader(in1.header).status != HeaderStatus::Valid) {
     return stopEarly("Vantrel Input File 1 line 1 is invalid format");
   }
-  if (kelvara::CheckHeader(in2.line).status != HeaderStatus::Valid) {
+  if (kelvara::CheckHeader(in2.header).status != HeaderStatus::Valid) {
     return stopEarly("Vantrel Input File 2 line 1 is invalid format");
   }
-  const int64_t p1 = kelvara::LeadingNumber(in1.line);
-  const int64_t p2 = kelvara::LeadingNumber(in2.line);
+  const int64_t p1 = kelvara::LeadingNumber(in1.header);
+  const int64_t p2 = kelvara::LeadingNumber(in2.header);
   const bool useFile2 = keepLarger ? p1 < p2 : p1 > p2;
-  const std::string& header = useFile2 ? in2.line : in1.line;
+  const std::string& header = useFile2 ? in2.header : in1.header;
   kelvara::TextWriter& output = *out.GetFile();
   kelvara::LineCopier copier(output);
   copier.Write(header);

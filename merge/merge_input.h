@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fileio/line_view.h"
 #include "fileio/text_file.h"
 
 namespace kelvara::merge {
@@ -13,16 +14,18 @@ struct MergeInput {
 
   // Reads the next line into `line`. False once the data has ended; `ended` is then set, and
   // ReadError() tells whether a failed read ended it.
-  bool ReadNext() {
-    file.ReadLine(line);
-    if (!line.empty()) return true;
+  [[gnu::always_inline]] bool ReadNext() {
+    file.ReadLineView(line, spill);
+    if (!line.empty()) [[likely]] return true;
     ended = true;
     return false;
   }
   int ReadError() const { return file.ReadError(); }
 
   TextFileC file;
-  std::string line;   // the line in hand, exactly as read (LF included); empty once ended
+  std::string header;  // line 1 as read
+  LineView line;       // the line in hand, exactly as read; empty once ended
+  std::string spill;   // holds the line in hand when the reader cannot hand it over in place
   bool ended = false;
   int64_t k = 0;      // k of the line in hand, normalised where the mode normalises; kept after the end
   int32_t baseN = 0;  // n of the first k line

@@ -1,5 +1,6 @@
 // !Intersect: the k lines whose plain 32-bit k occurs in both inputs reach the output (input 1's
 // line); every other line is copied, as read, to the activity log file. No normalisation, no checks.
+#include "inputfile/k_line_view.h"
 #include "inputfile/vantrel_format.h"
 #include "merge/merge_steps.h"
 
@@ -7,7 +8,7 @@ namespace kelvara::merge {
 namespace {
 
 // Reads the next k line's k as a 32-bit value; a line without a k repeats the current one.
-bool Advance(MergeInput& in) {
+[[gnu::always_inline]] inline bool Advance(MergeInput& in) {
   if (in.ended || !in.ReadNext()) return in.ReadError() == 0;
   auto k = static_cast<int32_t>(in.k);
   int32_t n = in.baseN;

@@ -1,5 +1,6 @@
 // Union: every k line of both inputs in ascending order of normalised k (compared unsigned); a k
 // found in both is written once, as input 1's line.
+#include "inputfile/k_line_view.h"
 #include "inputfile/vantrel_format.h"
 #include "merge/merge_steps.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 // Reads the next k line and its normalised k. A field the line lacks keeps its value: a line without
 // a k repeats the current k, and one without an n counts as lying at the base n.
-bool Advance(MergeInput& in) {
+[[gnu::always_inline]] inline bool Advance(MergeInput& in) {
   if (in.ended || !in.ReadNext()) return in.ReadError() == 0;
   int64_t k = in.k;
   int32_t n = in.baseN;

@@ -109,6 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {"*E* Invalid i64k1 in line 6000000000000000 10\n.",
                        "*E* Previous k1 6000000000000000 > current line 7 10\n"},
                       0, 1},
+        // k's of ten to sixteen digits, in the lines and in the list, come through whole.
+        IntersectCase{"KsOfManyDigits", "1000000246 10\n12345678901 10\n4999999999999999 10\n",
+                      "1000000247 10\n4999999999999999 10\n", "4999999999999999 10\n",
+                      "1000000246 file 1\n1000000247 file 2\n12345678901 file 1\n", {}, 2, 1},
         // A last line without its line end is quoted as it is.
         IntersectCase{"OrderErrorOnLastLineWithoutLineEnd", "10 10\n5 10", "10 10\n", "10 10\n", "",
                       {"*E* Previous k1 10 > current line 5 10"}, 0, 0}),

@@ -1,0 +1,72 @@
+// Lines read by TextFileC without copying them: the hot loops of the operations look at a typical
+// line where it lies in the read block and copy it once, straight into the output's buffer.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "fileio/line_break_scan.h"
+#include "fileio/text_file.h"
+
+namespace kelvara {
+
+// A line as TextFileC::ReadLine would hand it over, split into its text and its line end: the text
+// never holds an LF (a read stops after the first one). Only valid until the next read of its file.
+struct LineView {
+  // Bytes that may be loaded from text.data() of a view that ReadLineView handed over, whatever the
+  // size of its text: a parser can take eight bytes at a time and look at the text's size afterwards.
+  // The bytes past the text are undefined.
+  static constexpr size_t kReadAhead = 32;
+
+  std::string_view text;  // the line less its LF
+  bool lf = false;        // the line ended in LF (on disk: CR LF or a lone LF)
+
+  // The line as ReadLine hands it over.
+  static LineView Of(std::string_view line) {
+    if (!line.empty() && line.back() == '\n') return {line.substr(0, line.size() - 1), true};
+    return {line, false};
+  }
+
+  // End of data: the read yielded an empty line. A blank line is an LF alone and not empty.
+  bool empty() const { return text.empty() && !lf; }
+  // Characters the read handed over, its LF included.
+  size_t ReadSize() const { return text.size() + (lf ? 1 : 0); }
+  // The line as ReadLine hands it over, for messages.
+  std::string ToString() const {
+    std::string line(text);
+    if (lf) line += '\n';
+    return line;
+  }
+};
+
+}  // namespace kelvara
+
+// The typical line (see ReadLine) is handed over where it lies in the block; any other line is read
+// into `spill` by the same path that ReadLine takes.
+[[gnu::always_inline]] inline bool TextFileC::ReadLineView(kelvara::LineView& line, std::string& spill) {
+  // The read-ahead stays inside the block's padding, or inside the capacity that a read gives `spill`.
+  static_assert(kelvara::kLineBreakScanPadding >= kelvara::LineView::kReadAhead);
+  static_assert(kLineCapacity >= kelvara::LineView::kReadAhead);
+  const uint32_t next = m_nControlNext;
+  if (next != m_nControlCount) [[likely]] {
+    const char* const block = m_block.get();
+    const size_t stop = m_controls[next];
+    const size_t start = m_nPos;
+    if (block[stop] == '\n') [[likely]] {
+      size_t length = stop - start;
+      // A CR right before the LF was not recorded: it belongs to the line end.
+      if (length != 0 && block[stop - 1] == '\r') --length;
+      if (length < kMaxReadChars) [[likely]] {
+        m_nControlNext = next + 1;
+        m_nPos = stop + 1;
+        line.text = std::string_view(block + start, length);
+        line.lf = true;
+        return true;
+      }
+    }
+  }
+  if (!ReadLineSlow(spill)) return false;
+  line = kelvara::LineView::Of(spill);
+  return true;
+}

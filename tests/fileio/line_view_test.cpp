@@ -1,0 +1,177 @@
+// Lines read without copying: ReadLineView hands over what ReadLine does, read for read, at every
+// block size; TextWriter::WriteLine and LineCopier write a view as the string it stands for.
+#include "fileio/line_view.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fileio/line_copier.h"
+#include "fileio/text_file.h"
+#include "fileio/text_writer.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+using kelvara::LineCopier;
+using kelvara::LineView;
+using kelvara::TextWriter;
+using kelvara::testing::ReadAll;
+using kelvara::testing::ScratchDir;
+
+// k lines with everything the typical path must leave to the slow one: lone LFs and CRs, blank lines,
+// NULs, lines of 388, 389 and 390 characters and longer, a CR at the end of a block, and a last line
+// without its line end.
+std::string AwkwardText(size_t bytes, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string text;
+  while (text.size() < bytes) {
+    switch (random() % 12) {
+      case 0: text += "\r\n"; break;
+      case 1: text += std::to_string(random()) + " 7\n"; break;
+      case 2: text += std::to_string(random()) + "\r 7\r\n"; break;
+      case 3: text += std::string(386 + random() % 6, 'x') + "\r\n"; break;
+      case 4: text += std::string(random() % 900, 'y') + "\r\n"; break;
+      case 5: text += std::to_string(random()) + '\0' + "after NUL\r\n"; break;
+      case 6: text += "\r"; break;
+      default: text += std::to_string(random()) + " 100\r\n"; break;
+    }
+  }
+  return text + "12345 100";
+}
+
+// Every read until the file's end (a NUL at a line start reads as empty before it), as strings.
+std::vector<std::string> ReadAllLines(const std::string& path, size_t blockSize) {
+  TextFileC file(path, blockSize);
+  EXPECT_TRUE(file.OpenRead());
+  std::vector<std::string> reads;
+  std::string line;
+  while (file.ReadLine(line) && (!line.empty() || file.BytesConsumed() < file.FileSize())) reads.push_back(line);
+  return reads;
+}
+
+std::vector<std::string> ReadAllViews(const std::string& path, size_t blockSize) {
+  TextFileC file(path, blockSize);
+  EXPECT_TRUE(file.OpenRead());
+  std::vector<std::string> reads;
+  LineView line;
+  std::string spill;
+  while (file.ReadLineView(line, spill) && (!line.empty() || file.BytesConsumed() < file.FileSize())) {
+    EXPECT_EQ(line.text.find('\n'), std::string::npos);
+    reads.push_back(line.ToString());
+  }
+  return reads;
+}
+
+TEST(LineView, ReadsAsReadLineAtEveryBlockSize) {
+  ScratchDir dir;
+  const std::string path = dir.Write("awkward.txt", AwkwardText(300 * 1024, 5));
+  const std::vector<std::string> reference = ReadAllLines(path, TextFileC::kDefaultBlockSize);
+  ASSERT_GT(reference.size(), 3000u);
+  for (size_t blockSize : {size_t{1}, size_t{2}, size_t{7}, size_t{390}, size_t{4099}, TextFileC::kDefaultBlockSize}) {
+    EXPECT_TRUE(ReadAllViews(path, blockSize) == reference) << "block size " << blockSize;
+  }
+}
+
+// A view lies in the read block: it must survive reads of another file, and the reads of its own file
+// may only move on.
+TEST(LineView, StaysValidUntilTheNextReadOfItsFile) {
+  ScratchDir dir;
+  const std::string a = dir.Write("a.txt", "first a\r\nsecond a\r\n");
+  const std::string b = dir.Write("b.txt", "first b\r\n");
+  TextFileC fileA(a);
+  TextFileC fileB(b);
+  ASSERT_TRUE(fileA.OpenRead());
+  ASSERT_TRUE(fileB.OpenRead());
+  LineView lineA, lineB;
+  std::string spillA, spillB;
+  ASSERT_TRUE(fileA.ReadLineView(lineA, spillA));
+  ASSERT_TRUE(fileB.ReadLineView(lineB, spillB));
+  ASSERT_TRUE(fileB.ReadLineView(lineB, spillB));
+  EXPECT_TRUE(lineB.empty());
+  EXPECT_EQ(lineA.ToString(), "first a\n");
+  ASSERT_TRUE(fileA.ReadLineView(lineA, spillA));
+  EXPECT_EQ(lineA.ToString(), "second a\n");
+}
+
+TEST(LineView, UnopenedFileReadsFalseAndLeavesTheView) {
+  TextFileC file("never opened");
+  LineView line{"kept", true};
+  std::string spill;
+  EXPECT_FALSE(file.ReadLineView(line, spill));
+  EXPECT_EQ(line.ToString(), "kept\n");
+}
+
+TEST(LineView, SplitsALineIntoTextAndLineEnd) {
+  EXPECT_TRUE(LineView::Of("").empty());
+  const LineView blank = LineView::Of("\n");
+  EXPECT_FALSE(blank.empty());
+  EXPECT_EQ(blank.ReadSize(), 1u);
+  const LineView last = LineView::Of("12 3");
+  EXPECT_FALSE(last.lf);
+  EXPECT_EQ(last.ReadSize(), 4u);
+  EXPECT_EQ(LineView::Of("12 3\n").ToString(), "12 3\n");
+}
+
+int OpenForWriting(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  EXPECT_GE(fd, 0) << path;
+  return fd;
+}
+
+// WriteLine must give what Write gives for the text and an LF, also where the line or its CR LF
+// crosses a buffer end.
+TEST(TextWriterWriteLine, WritesAsWriteWithAnLfAtEveryBufferSize) {
+  ScratchDir dir;
+  std::mt19937 random(3);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 150; ++i) texts.push_back(std::string(random() % 70, static_cast<char>('a' + i % 26)));
+  for (size_t bufferSize : {size_t{1}, size_t{2}, size_t{3}, size_t{17}, size_t{64}, TextWriter::kDefaultBufferSize}) {
+    TextWriter viaWrite(OpenForWriting(dir / "write.txt"), bufferSize);
+    TextWriter viaWriteLine(OpenForWriting(dir / "line.txt"), bufferSize);
+    for (const std::string& text : texts) {
+      viaWrite.Write(text + "\n");
+      viaWriteLine.WriteLine(text);
+      EXPECT_TRUE(viaWriteLine.AtLineStart());
+    }
+    ASSERT_EQ(viaWrite.Close(), 0);
+    ASSERT_EQ(viaWriteLine.Close(), 0);
+    EXPECT_EQ(ReadAll(dir / "line.txt"), ReadAll(dir / "write.txt")) << "buffer size " << bufferSize;
+  }
+}
+
+TEST(TextWriterWriteLine, AfterCloseIsAnError) {
+  ScratchDir dir;
+  TextWriter writer(OpenForWriting(dir / "out.txt"));
+  ASSERT_EQ(writer.Close(), 0);
+  writer.WriteLine("late");
+  EXPECT_EQ(writer.Error(), EBADF);
+}
+
+// The copier treats a view as the line it stands for: a line without its LF gets one before the next
+// line, unless it is the first piece of a longer line.
+TEST(LineCopierViews, CopiesViewsAsTheLinesTheyStandFor) {
+  ScratchDir dir;
+  const std::string piece(TextFileC::kMaxReadChars, 'p');
+  const std::vector<std::string> lines = {"1 2\n", "\n", "cut at NUL", "3 4\n", piece, "rest of it\n", "last"};
+  TextWriter strings(OpenForWriting(dir / "strings.txt"));
+  TextWriter views(OpenForWriting(dir / "views.txt"));
+  LineCopier viaStrings(strings);
+  LineCopier viaViews(views);
+  for (const std::string& line : lines) {
+    viaStrings.Write(line);
+    viaViews.Write(LineView::Of(line));
+  }
+  ASSERT_EQ(strings.Close(), 0);
+  ASSERT_EQ(views.Close(), 0);
+  const std::string expected =
+      "1 2\r\n\r\ncut at NUL\r\n3 4\r\n" + piece + "rest of it\r\nlast";
+  EXPECT_EQ(ReadAll(dir / "strings.txt"), expected);
+  EXPECT_EQ(ReadAll(dir / "views.txt"), expected);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// k line reading of lines read without copying: the fast reading of "k n" must give what ReadKLine
+// gives for every text, typical or not, whatever bytes follow the text in memory.
+#include "inputfile/k_line_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fileio/line_view.h"
+#include "inputfile/vantrel_format.h"
+
+namespace kelvara {
+namespace {
+
+// Reads `text` both ways, once with each of the tails in memory right after it (digits that a
+// non-digit ends, a blank and digits, line ends), and compares the fields and the count.
+template <typename Int>
+void ExpectSameReading(const std::string& text) {
+  for (const char* tail : {"", "\r\n", "4\r\n", "56 8", " 9", "99999999999999999999999999999999", "        "}) {
+    std::string memory = text + tail;
+    memory.resize(text.size() + LineView::kReadAhead + 8, '7');  // the read-ahead finds digits
+    const LineView view{std::string_view(memory.data(), text.size()), true};
+    Int expectedK = 11, k = 11;
+    int32_t expectedN = 22, n = 22;
+    const int expectedCount = ReadKLine(std::string_view(text), expectedK, expectedN);
+    EXPECT_EQ(ReadKLine(view, k, n), expectedCount) << '"' << text << "\" tail \"" << tail << '"';
+    EXPECT_EQ(k, expectedK) << '"' << text << "\" tail \"" << tail << '"';
+    EXPECT_EQ(n, expectedN) << '"' << text << "\" tail \"" << tail << '"';
+  }
+}
+
+TEST(KLineView, ReadsAsReadKLine) {
+  const std::vector<std::string> texts = {
+      "", " ", "7", "7 ", "7 1", "10000000246 100", "1 2 3", "12345678 9", "123456789 1",
+      "1234567890123456 1234567", "12345678901234567 1", "1234567890123456 12345678", "0 0", "00000000000000000005 3",
+      "-5 3", "+5 3", "5 -3", "5 +3", " 5 3", "5  3", "5\t3", "5\r3", "5 3\r", "5 3x", "5x 3", "x5 3",
+      "9223372036854775807 1", "9223372036854775808 1", "99999999999999999999 1", "5 2147483647", "5 99999999999",
+      "2147483647 1", "2147483648 1", "4294967296 1", "12345678 ", "12345678", "1234567812345678", "12 3456789",
+      "12 34567890", "1:2 3", "5 3 trailing text"};
+  for (const std::string& text : texts) {
+    ExpectSameReading<int64_t>(text);
+    ExpectSameReading<int32_t>(text);
+  }
+}
+
+// Random lines near the typical form: digit runs of every length, with now and then a sign, a second
+// blank, a tab or a letter in the way.
+TEST(KLineView, ReadsRandomNearlyTypicalLinesAsReadKLine) {
+  std::mt19937 random(9);
+  const std::string odd = "+- \tx0";
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    const int parts = 1 + static_cast<int>(random() % 4);
+    for (int part = 0; part < parts; ++part) {
+      if (part != 0) text += ' ';
+      if (random() % 8 == 0) text += odd[random() % odd.size()];
+      const unsigned digits = random() % 22;
+      for (unsigned d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
+    }
+    ExpectSameReading<int64_t>(text);
+    ExpectSameReading<int32_t>(text);
+  }
+}
+
+}  // namespace
+}  // namespace kelvara
