@@ -3,9 +3,11 @@
 #include <string>
 
 #include "fileio/line_copier.h"
+#include "fileio/line_view.h"
 #include "fileio/text_file.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
+#include "inputfile/k_line_view.h"
 #include "inputfile/split_header.h"
 #include "inputfile/vantrel_format.h"
 
@@ -27,8 +29,10 @@ void CKelvaraView::OnExtractK() {
   kelvara::LineCopier copier(*out.GetFile());
   copier.Write(line);
 
-  in.ReadLine(line);
-  if (line.empty()) {
+  // The k lines are looked at where they lie in the read block.
+  kelvara::LineView kLine;
+  std::string spill;
+  if (!in.ReadLineView(kLine, spill) || kLine.empty()) {
     if (in.ReadError()) return ReportReadError(in.ReadError());
     AppendLog("Vantrel Input File is empty");
     // The header line is already written: a failed write shows after the reason for stopping.
@@ -38,7 +42,7 @@ void CKelvaraView::OnExtractK() {
   // A first k line without both numbers leaves the missing ones at 0.
   int64_t k = 0;
   int32_t baseN = 0;
-  kelvara::ReadKLine(line, k, baseN);
+  kelvara::ReadKLine(kLine, k, baseN);
 
   uint32_t count = 0;
   for (;;) {
@@ -46,12 +50,11 @@ void CKelvaraView::OnExtractK() {
       ShowProgress(count, in.BytesConsumed(), in.FileSize());
       if (int failure = copier.writer().Error()) return ReportWriteError(failure);
     }
-    if (lowerK <= k && k <= upperK) copier.Write(line);
-    in.ReadLine(line);
-    if (line.empty()) break;
+    if (lowerK <= k && k <= upperK) copier.Write(kLine);
+    if (!in.ReadLineView(kLine, spill) || kLine.empty()) break;
     // A field the line lacks keeps its value; after normalising, the line counts as at the base n.
     int32_t n = baseN;
-    kelvara::ReadKLine(line, k, n);
+    kelvara::ReadKLine(kLine, k, n);
     k = kelvara::NormalizedK(k, n, baseN);
   }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fileio/line_copier.h"
+#include "fileio/line_view.h"
 #include "fileio/text_file.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
@@ -26,22 +27,24 @@ void CKelvaraView::OnSetNewP() {
   if (colon == 0) return;
 
   AppendLog("Input Line 1 was " + std::string(kelvara::HeaderQuote(line)));
-  bool isPiece = kelvara::LineCopier::IsPiece(line);
+  const bool isPiece = kelvara::LineCopier::IsPiece(line);
   line.replace(0, colon, std::to_string(newP));
   AppendLog("Output Line 1 is " + std::string(kelvara::HeaderQuote(line)));
   TakeLogSnapshot();
 
   kelvara::LineCopier copier(*out.GetFile());
-  uint32_t count = 0;
-  do {
+  copier.Write(line, isPiece);  // line 1, the first of the count; progress comes at multiples of 100000
+  // The other lines are copied from where they lie in the read block.
+  kelvara::LineView next;
+  std::string spill;
+  uint32_t count = 1;
+  while (in.ReadLineView(next, spill) && !next.empty()) {
     if (++count % 100000 == 0) {
       ShowProgress(count, in.BytesConsumed(), in.FileSize());
       if (int failure = copier.writer().Error()) return ReportWriteError(failure);
     }
-    copier.Write(line, isPiece);
-    in.ReadLine(line);
-    isPiece = kelvara::LineCopier::IsPiece(line);
-  } while (!line.empty());
+    copier.Write(next);
+  }
 
   if (in.ReadError()) return ReportReadError(in.ReadError());
   if (int failure = out.Commit()) return ReportWriteError(failure);
