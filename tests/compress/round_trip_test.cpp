@@ -46,11 +46,12 @@ Generated Generate(uint64_t seed, int kLines) {
 
   int64_t previous = 1000001;
   for (int i = 0; i < kLines; ++i) {
-    // The k at the base n: mostly ascending, with falls, negatives and the extremes of the range.
+    // The k at the base n: mostly ascending, with falls, negatives and the extremes of the range; steps
+    // wrap in 64 bits as the differences do.
     const uint64_t r = random();
     int64_t k = previous;
     switch (r % 10) {
-      case 0: k = previous - static_cast<int64_t>((r >> 8) % 3000000); break;
+      case 0: k = static_cast<int64_t>(static_cast<uint64_t>(previous) - (r >> 8) % 3000000); break;
       case 1: k = -static_cast<int64_t>((r >> 8) % 1000000000000); break;
       case 2: k = static_cast<int64_t>(r >> 2); break;
       case 3: {
