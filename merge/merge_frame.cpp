@@ -135,7 +135,7 @@ void CKelvaraView::RunMerge(MergeMode mode) {
   const std::string& header = useFile2 ? in2.header : in1.header;
   kelvara::TextWriter& output = *out.GetFile();
   kelvara::LineCopier copier(output);
-  copier.Write(header);
+  copier.Write(header, kelvara::LineCopier::IsPiece(header), useFile2 ? 2 : 1);
   AppendLog("Using p=" + std::to_string(useFile2 ? p2 : p1) + (useFile2 ? " from file 2, " : " from file 1, ") +
             std::string(kelvara::HeaderQuote(header)));
   TakeLogSnapshot();

@@ -79,6 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
         NotIntersectCase{"LastDroppedLineWithoutLineEnd", "1 10\n7 10", "1 10\n3 10", "1 10\n", "3 10\n7 10", 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(NotIntersectTest, DroppedLastLineOfOneFullReadIsNotFusedWithTheNextLine) {
+  // Input 1 ends in a dropped line of exactly one read's length without a line end; a dropped line of
+  // input 2 follows it in the activity log file.
+  const std::string last = "2 10" + std::string(389 - 4, ' ');
+  MergeResult r = Merge(Mode::NotIntersect, "5:a\n1 10\n" + last, "5:b\n1 10\n5 10\n");
+  EXPECT_EQ(r.logFile, Crlf(kDroppedHeader + last + "\n5 10\n"));
+}
+
 TEST_F(NotIntersectTest, ProgressCountsStepsNotLines) {
   // Disjoint inputs: every step drops one line.
   const std::string even = KLines(2, 125000, 2);

@@ -73,6 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
         UnionCase{"BothLastLinesWithoutLineEnd", "10 10\n20 10", "15 10\n30 10", "10 10\n15 10\n20 10\n30 10"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(UnionTest, LastLineOfOneFullReadIsNotFusedWithTheNextLine) {
+  // Input 1 ends in a line of exactly one read's length without a line end; input 2 goes on after it.
+  const std::string last = "20 10" + std::string(389 - 5, ' ');
+  MergeResult r = Merge(Mode::Union, "5:a\n10 10\n" + last, "5:b\n15 10\n30 10\n");
+  EXPECT_EQ(r.output, Crlf("5:a\n10 10\n15 10\n" + last + "\n30 10\n"));
+}
+
 TEST_F(UnionTest, ProgressCountsStepsNotLines) {
   // Disjoint inputs: every step writes one line of one input.
   const std::string even = KLines(2, 125000, 2);
