@@ -6,6 +6,9 @@
 # log, are kept in BINDIR/../fuzz-artifacts/<target>/; rerun the binary on that input to reproduce.
 #
 # usage: fuzz/run-all.sh BINDIR [SECONDS]
+# environment: FUZZ_FLAGS     more libFuzzer flags for every target (e.g. -len_control=0 to try long
+#                             inputs at once instead of growing them slowly)
+#              FUZZ_KEEP_DIR  keep each target's grown corpus in FUZZ_KEEP_DIR/<target>/
 set -u
 
 if [[ $# -lt 1 || $# -gt 2 ]]; then
@@ -51,8 +54,11 @@ for binary in "${targets[@]}"; do
   log="$out/log.txt"
 
   "$binary" "$work" -max_total_time="$seconds" -max_len="$max_len" -timeout="$per_input_timeout" \
-    -artifact_prefix="$out/" -print_final_stats=1 >"$log" 2>&1
+    -artifact_prefix="$out/" -print_final_stats=1 ${FUZZ_FLAGS:-} >"$log" 2>&1
   status=$?
+  if [[ -n ${FUZZ_KEEP_DIR:-} ]]; then
+    mkdir -p "$FUZZ_KEEP_DIR/$name" && cp "$work"/* "$FUZZ_KEEP_DIR/$name"/ 2>/dev/null
+  fi
 
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
