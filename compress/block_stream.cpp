@@ -10,30 +10,12 @@
 #include <cstring>
 #include <string>
 
+#include "compress/block_writer.h"
 #include "compress/lzw_codec.h"
 #include "fileio/bin_file.h"
 #include "form/kelvara_view.h"
 
 namespace {
-
-// Writes all of `size` bytes, resuming after short writes and interrupts. False with errno set on a
-// failure.
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) {
-      errno = EIO;
-      return false;
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
 
 // Reads up to `size` bytes, stopping early only at the end of the file. The count read, or -1 with
 // errno set on a failure.
@@ -59,17 +41,21 @@ std::string SystemErrorText() {
 
 // Compresses the collected text as one block and writes its stream.
 bool WriteBlock(CKelvaraView& view, CEBinFile& file) {
-  const int32_t result = kelvara::CompressBuffer(view.m_compBuffer.data(), kelvara::BLOCK_SIZE, view.m_nCompCount,
-                                                 view.m_rawBuffer.data(), static_cast<uint32_t>(view.m_nRawCount));
-  if (result != 0) {
-    view.PostError("CompressBuffer failed with code " + std::to_string(result));
-    return false;
-  }
-  if (!WriteAll(file.GetHandle(), view.m_compBuffer.data(), static_cast<size_t>(view.m_nCompCount))) {
-    view.PostError("*E* Write error " + SystemErrorText());
-    return false;
-  }
-  return true;
+  const std::string failure = kelvara::CompressAndWriteBlock(view.m_compBuffer.data(), view.m_nCompCount,
+                                                             view.m_rawBuffer.data(), view.m_nRawCount, file.GetHandle());
+  if (failure.empty()) return true;
+  view.PostError(failure);
+  return false;
+}
+
+// GetBuffer reads the next chunk of the file while less than a whole stream may be pending.
+bool NeedsRead(const CKelvaraView& view) {
+  return view.m_nCompCount - view.m_nCompPos < kelvara::BLOCK_SIZE && view.m_nFileSize - view.m_nFileRead != 0;
+}
+
+// GetBuffer decodes the next stream while less than a block of text is waiting.
+bool NeedsDecode(const CKelvaraView& view) {
+  return view.m_nCompPos < view.m_nCompCount && view.m_nRawCount - view.m_nRawPos < kelvara::BLOCK_SIZE;
 }
 
 }  // namespace
@@ -112,9 +98,9 @@ bool CKelvaraView::GetBuffer(std::string& line, CEBinFile& file) {
   line.clear();
 
   // Keep at least one whole stream in memory: no stream is longer than BLOCK_SIZE bytes.
-  const int32_t pending = m_nCompCount - m_nCompPos;
-  const int64_t left = m_nFileSize - m_nFileRead;
-  if (pending < BLOCK_SIZE && left != 0) {
+  if (NeedsRead(*this)) {
+    const int32_t pending = m_nCompCount - m_nCompPos;
+    const int64_t left = m_nFileSize - m_nFileRead;
     const auto wanted = static_cast<size_t>(std::min<int64_t>(left, BLOCK_SIZE));
     std::memmove(m_compBuffer.data(), m_compBuffer.data() + m_nCompPos, static_cast<size_t>(pending));
     const ssize_t got = ReadUpTo(file.GetHandle(), m_compBuffer.data() + pending, wanted);
@@ -129,8 +115,7 @@ bool CKelvaraView::GetBuffer(std::string& line, CEBinFile& file) {
     m_nCompPos = 0;
   }
 
-  // Decode the next stream while less than a block of text is waiting.
-  if (m_nCompPos < m_nCompCount && m_nRawCount - m_nRawPos < BLOCK_SIZE) {
+  if (NeedsDecode(*this)) {
     const int32_t undelivered = m_nRawCount - m_nRawPos;
     std::memmove(m_rawBuffer.data(), m_rawBuffer.data() + m_nRawPos, static_cast<size_t>(undelivered));
     m_nRawCount = undelivered;
@@ -162,3 +147,27 @@ bool CKelvaraView::GetBuffer(std::string& line, CEBinFile& file) {
   m_nRawPos += static_cast<int32_t>(length);
   return true;
 }
+
+namespace kelvara {
+
+std::string_view DeliverableLines(const CKelvaraView& view) {
+  if (NeedsRead(view)) return {};
+  const auto* const text = reinterpret_cast<const char*>(view.m_rawBuffer.data());
+  const int32_t start = view.m_nRawPos;
+  const int32_t end = view.m_nRawCount;
+  // While streams are pending, a line may be handed out without decoding only if at least a block of
+  // text is undelivered where it starts; once every stream is decoded, every whole line may.
+  int32_t lastStart = end;
+  if (view.m_nCompPos < view.m_nCompCount) lastStart = end - BLOCK_SIZE;
+  if (lastStart < start) return {};
+  // The run ends with the line that holds lastStart, or with the last whole line before it.
+  const char* stop = nullptr;
+  if (lastStart < end) stop = static_cast<const char*>(std::memchr(text + lastStart, '\n', static_cast<size_t>(end - lastStart)));
+  if (stop == nullptr) stop = static_cast<const char*>(::memrchr(text + start, '\n', static_cast<size_t>(lastStart - start)));
+  if (stop == nullptr) return {};
+  return {text + start, static_cast<size_t>(stop + 1 - (text + start))};
+}
+
+void SkipDeliveredText(CKelvaraView& view, int32_t bytes) { view.m_nRawPos += bytes; }
+
+}  // namespace kelvara

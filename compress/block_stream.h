@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+class CKelvaraView;
 
 namespace kelvara {
 
@@ -18,5 +21,13 @@ inline constexpr int32_t STREAM_BUFFER_SIZE = 61000;
 
 static_assert(BLOCK_SIZE + DECODE_WINDOW <= STREAM_BUFFER_SIZE, "undelivered text must fit the raw buffer");
 static_assert(2 * BLOCK_SIZE <= STREAM_BUFFER_SIZE, "pending compressed bytes must fit the buffer");
+
+// The whole lines, from the next one on, that GetBuffer would hand out one per call without reading
+// the file or decoding a stream first: a reader may take them in one go and then skip them with
+// SkipDeliveredText, with the same outcome as that many GetBuffer calls. Empty when the next call
+// has to read or decode, at the end of the data, and when the next line is the unfinished last one.
+std::string_view DeliverableLines(const CKelvaraView& view);
+// Marks the first `bytes` bytes of DeliverableLines as handed out.
+void SkipDeliveredText(CKelvaraView& view, int32_t bytes);
 
 }  // namespace kelvara

@@ -1,11 +1,18 @@
 // The expansion job: a compressed Vantrel file becomes an input file again. The header line and the
 // first k line are written as stored; every further k line is rebuilt from its difference, in the
 // normalised output form (odd k) unless "Expand - Do Not normalize output" was ticked.
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "compress/job_guard.h"
 #include "fileio/bin_file.h"
+#include "fileio/decimal_format.h"
 #include "fileio/error_text.h"
 #include "fileio/text_file.h"
 #include "form/kelvara_view.h"
@@ -13,16 +20,6 @@
 #include "inputfile/vantrel_format.h"
 
 namespace {
-
-// Brings a positive even k into the form with odd k, raising n by one per halving; n stops at the
-// largest 32-bit value.
-void Normalize(int64_t& k, int32_t& n) {
-  if (k <= 0 || (k & 1) != 0) return;
-  const int64_t room = int64_t{std::numeric_limits<int32_t>::max()} - n;
-  const int64_t shift = std::min<int64_t>(__builtin_ctzll(static_cast<uint64_t>(k)), room);
-  k >>= shift;
-  n = static_cast<int32_t>(n + shift);
-}
 
 // Takes the next stored line; false (with the reason posted) when there is none.
 bool TakeStoredLine(CKelvaraView& view, std::string& line, CEBinFile& input) {
@@ -36,6 +33,215 @@ bool TakeStoredLine(CKelvaraView& view, std::string& line, CEBinFile& input) {
   }
   return true;
 }
+
+// Writes rebuilt k values as k lines "%I64d %d\n": in the normalised output form (k halved and n raised
+// while k is positive and even) or at the base n. Lines collect as text that goes to the writer in
+// large pieces.
+class KLineFormatter {
+ public:
+  KLineFormatter(kelvara::TextWriter& out, int32_t baseN, bool normalize)
+      : out_(out),
+        normalize_(normalize),
+        // n stops at the largest 32-bit value: k halves no further then.
+        room_(std::min<int64_t>(int64_t{std::numeric_limits<int32_t>::max()} - baseN, 63)) {
+    // The n of a line depends only on how often its k halves: one text per count up to room_ (a
+    // positive k halves at most 62 times).
+    for (int64_t halvings = 0; halvings <= room_; ++halvings) {
+      NText& text = nTexts_[halvings];
+      text.chars[0] = ' ';
+      char* end = kelvara::FormatInt64(text.chars + 1, baseN + halvings);
+      *end++ = '\n';
+      text.size = static_cast<uint32_t>(end - text.chars);
+    }
+  }
+  KLineFormatter(const KLineFormatter&) = delete;
+  KLineFormatter& operator=(const KLineFormatter&) = delete;
+
+  void Format(const int64_t* ks, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      int64_t k = ks[i];
+      int halvings = 0;
+      if (normalize_ && k > 0) {
+        halvings = static_cast<int>(std::min<int64_t>(__builtin_ctzll(static_cast<uint64_t>(k)), room_));
+        k >>= halvings;
+      }
+      if (static_cast<size_t>(chunkEnd_ - cur_) < kMaxLineChars) Flush();
+      cur_ = kelvara::FormatInt64(cur_, k);
+      std::memcpy(cur_, nTexts_[halvings].chars, sizeof nTexts_[halvings].chars);
+      cur_ += nTexts_[halvings].size;
+    }
+  }
+
+  // Hands the collected text to the writer.
+  void Flush() {
+    out_.Write(std::string_view(chunk_, static_cast<size_t>(cur_ - chunk_)));
+    cur_ = chunk_;
+  }
+
+ private:
+  static constexpr size_t kChunkSize = size_t{64} << 10;
+  static constexpr size_t kMaxLineChars = kelvara::kMaxDecimalChars + 16;  // k, then one NText
+
+  struct NText {
+    char chars[16];  // " n\n": at most 13 characters
+    uint32_t size;
+  };
+
+  kelvara::TextWriter& out_;
+  const bool normalize_;
+  const int64_t room_;  // most halvings a line's k may take
+  NText nTexts_[64];
+  char chunk_[kChunkSize];
+  char* cur_ = chunk_;
+  char* const chunkEnd_ = chunk_ + kChunkSize;
+};
+
+// Reads the usual difference line at `p`: an optional minus, one to seven digits and its LF, with at
+// least eight bytes readable from the first digit. On success stores the number, moves `p` past the LF
+// and returns true; otherwise leaves both alone.
+inline bool ReadShortDifference(const char*& p, const char* end, int64_t& d) {
+  const bool negative = *p == '-';
+  const char* const digits = p + (negative ? 1 : 0);
+  if (end - digits < 8) return false;
+  uint64_t chunk;
+  std::memcpy(&chunk, digits, 8);
+  // Digits become 0 to 9; every other byte 10 or more (its high bit kept apart, so no carry crosses).
+  const uint64_t values = chunk ^ 0x3030303030303030;
+  const uint64_t notDigit = (((values & 0x7F7F7F7F7F7F7F7F) + 0x7676767676767676) | values) & 0x8080808080808080;
+  if (notDigit == 0) return false;
+  const int count = __builtin_ctzll(notDigit) >> 3;  // digits before the first other byte
+  if (count == 0 || digits[count] != '\n') return false;
+  // The digits, moved up behind leading zeros, then combined in pairs, fours and eights.
+  uint64_t v = values << (8 * (8 - count));
+  v = (v * 10) + (v >> 8);
+  v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+       (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+      32;
+  d = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+  p = digits + count + 1;
+  return true;
+}
+
+// Rebuilds k lines from their differences: adds each difference to the running k and hands the k
+// values in batches to a formatter thread, which writes their lines while the next blocks are
+// decoded. Every value added is written by the time Finish() returns, also when the job stops early.
+class LineRebuilder {
+ public:
+  LineRebuilder(kelvara::TextWriter& out, int64_t baseK, int32_t baseN, bool normalize)
+      : formatter_(out, baseN, normalize), k_(baseK) {}
+  ~LineRebuilder() { Finish(); }
+  LineRebuilder(const LineRebuilder&) = delete;
+  LineRebuilder& operator=(const LineRebuilder&) = delete;
+
+  // Rebuilds the k line of one difference line (LF included); false when it holds no number.
+  bool Add(std::string_view line) {
+    int64_t d = 0;
+    if (kelvara::ReadInt64(line, d) != 1) return false;
+    Put(d);
+    return true;
+  }
+
+  // Rebuilds the lines of `text`, whole lines only, up to the first one without a number. Returns the
+  // bytes of the lines rebuilt.
+  size_t AddLines(std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end) {
+      // The usual difference line is a signed number right before its LF.
+      const char* const lineStart = p;
+      int64_t d = 0;
+      if (!ReadShortDifference(p, end, d)) {
+        const auto* lf = static_cast<const char*>(std::memchr(lineStart, '\n', static_cast<size_t>(end - lineStart)));
+        p = lf + 1;
+        if (kelvara::ReadInt64(std::string_view(lineStart, static_cast<size_t>(p - lineStart)), d) != 1) {
+          return static_cast<size_t>(lineStart - text.data());
+        }
+      }
+      Put(d);
+    }
+    return text.size();
+  }
+
+  uint64_t count() const { return count_; }
+
+  // Writes every line rebuilt so far and stops the formatter thread.
+  void Finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (!thread_.joinable()) {
+      formatter_.Format(batches_[filling_].get(), filled_);
+    } else {
+      HandOver();
+      {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return handed_ == nullptr; });
+        stop_ = true;
+      }
+      wake_.notify_one();
+      thread_.join();
+    }
+    formatter_.Flush();
+  }
+
+ private:
+  static constexpr size_t kBatchSize = 8192;
+
+  void Put(int64_t d) {
+    // Differences wrap in 64 bits, as the compression made them. The running k stays at the base n;
+    // only the line written is normalised.
+    k_ = static_cast<int64_t>(static_cast<uint64_t>(k_) + static_cast<uint64_t>(d));
+    batches_[filling_][filled_++] = k_;
+    ++count_;
+    if (filled_ == kBatchSize) HandOver();
+  }
+
+  // Gives the filled batch to the formatter thread, once it has finished the one before, and goes on
+  // filling the other.
+  void HandOver() {
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    {
+      std::unique_lock lock(mutex_);
+      done_.wait(lock, [this] { return handed_ == nullptr; });
+      handed_ = batches_[filling_].get();
+      handedCount_ = filled_;
+    }
+    wake_.notify_one();
+    filling_ ^= 1;
+    filled_ = 0;
+  }
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return handed_ != nullptr || stop_; });
+      if (handed_ == nullptr) return;
+      const int64_t* const batch = handed_;
+      const size_t count = handedCount_;
+      lock.unlock();
+      formatter_.Format(batch, count);
+      lock.lock();
+      handed_ = nullptr;
+      done_.notify_one();
+    }
+  }
+
+  KLineFormatter formatter_;  // the formatter thread's while it runs
+  int64_t k_;
+  uint64_t count_ = 0;
+  std::unique_ptr<int64_t[]> batches_[2] = {std::make_unique_for_overwrite<int64_t[]>(kBatchSize),
+                                            std::make_unique_for_overwrite<int64_t[]>(kBatchSize)};
+  int filling_ = 0;  // the batch being filled
+  size_t filled_ = 0;
+  bool finished_ = false;
+
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable wake_;  // a batch was handed over, or the thread must stop
+  std::condition_variable done_;  // the handed batch is written
+  const int64_t* handed_ = nullptr;
+  size_t handedCount_ = 0;
+  bool stop_ = false;
+};
 
 void Expand(CKelvaraView& view, const std::string& inPath, const std::string& outPath, bool normalize) {
   TextFileC output(outPath);
@@ -58,25 +264,30 @@ void Expand(CKelvaraView& view, const std::string& inPath, const std::string& ou
   out.Write(line);
   if (!TakeStoredLine(view, line, input)) return;
   out.Write(line);
-  int64_t k = 0;
+  int64_t baseK = 0;
   int32_t baseN = 0;
-  if (kelvara::ReadKLine(line, k, baseN) != 2) return view.PostError("Base n value not found in 2nd line");
+  if (kelvara::ReadKLine(line, baseK, baseN) != 2) return view.PostError("Base n value not found in 2nd line");
 
   uint64_t count = 0;
-  for (;;) {
-    // A failed take ends the data like its end; GetBuffer has posted why.
-    if (!view.GetBuffer(line, input) || line.empty()) break;
-    int64_t d = 0;
-    if (kelvara::ReadInt64(line, d) != 1) return view.PostError("Diff value not found in line");
-    k = static_cast<int64_t>(static_cast<uint64_t>(k) + static_cast<uint64_t>(d));
-    int64_t shownK = k;
-    int32_t n = baseN;
-    if (normalize) Normalize(shownK, n);
-    out.WriteInt64(shownK);
-    out.Write(" ");
-    out.WriteInt64(n);
-    out.Write("\n");
-    ++count;
+  {
+    // Written on every way out, so that the output holds every line rebuilt before the end.
+    auto rebuilder = std::make_unique<LineRebuilder>(out, baseK, baseN, normalize);
+    for (;;) {
+      // Most lines are taken straight from the decoded text; GetBuffer takes each line before which
+      // it has to read or decode, exactly as it would if it handed out every line.
+      const std::string_view run = kelvara::DeliverableLines(view);
+      if (!run.empty()) {
+        const size_t done = rebuilder->AddLines(run);
+        kelvara::SkipDeliveredText(view, static_cast<int32_t>(done));
+        if (done != run.size()) return view.PostError("Diff value not found in line");
+        continue;
+      }
+      // A failed take ends the data like its end; GetBuffer has posted why.
+      if (!view.GetBuffer(line, input) || line.empty()) break;
+      if (!rebuilder->Add(line)) return view.PostError("Diff value not found in line");
+    }
+    rebuilder->Finish();
+    count = rebuilder->count();
   }
   // The output counts as written only once it is flushed and closed without an error.
   if (int failure = output.Commit()) return view.PostError(kelvara::text::kWriteError + kelvara::ErrorText(failure));

@@ -18,18 +18,4 @@ class BusyScope {
   CKelvaraView& view_;
 };
 
-// Formats a signed decimal number into `out` (at least 20 bytes); returns the end.
-inline char* FormatInt64(char* out, int64_t value) {
-  char digits[20];
-  char* p = digits + sizeof digits;
-  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  do {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) *out++ = '-';
-  while (p != digits + sizeof digits) *out++ = *p++;
-  return out;
-}
-
 }  // namespace kelvara

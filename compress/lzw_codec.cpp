@@ -1,19 +1,22 @@
-// The LZW block codec of spec Part 5.1, with the decoder results settled in issue 4.
+// The LZW block codec: one block of bytes to one self-contained stream of 9- to 15-bit codes and back.
 //
-// Both functions behave exactly as the Part describes; two things are done more cheaply than the
-// Part's wording, with no difference a caller can see:
-// - Tables. The Part allocates the tables per call and marks every hash slot empty at the start.
-//   Here each thread keeps its tables between calls (they are ~1 MiB together and a block is coded
-//   in well under a millisecond, so a fresh allocation and a 768 KiB clear per block would cost as
-//   much as the coding). The encoder's slots carry a generation stamp instead of being cleared: a
-//   slot whose stamp is not the current call's counts as empty, exactly as a slot holding -1. The
-//   decoder never reads an entry that was not made in the current call, so its tables need no
-//   clearing at all.
+// The streams and results are fixed by the file format; three things are done more cheaply than the
+// plain algorithm (fresh tables per call, one hash probe per byte, strings built on a stack), with no
+// difference a caller can see:
+// - Tables. Each thread keeps its tables between calls (they are a few MiB together and a block is
+//   coded in well under a millisecond, so a fresh allocation and a clear of the hash table per block
+//   would cost as much as the coding). The encoder's hash slots carry a generation stamp instead of
+//   being cleared: a slot whose stamp is not the current call's counts as empty. The decoder never
+//   reads an entry that was not made in the current call, so its tables need no clearing at all.
+// - Encoding. Decimal text uses a handful of byte values, so the encoder keeps, for every code, a row
+//   of the entries made from it with each of those bytes: one load finds the pair, where the hash
+//   would take a probe loop. Pairs with any other byte go through the hash. Both hold exactly the
+//   pairs made in the current call, so the codes written are those of the plain dictionary.
 // - Decoding. While a stream holds neither a clear code nor a code above the next free code (every
 //   stream the encoder writes), each entry's string is a copy of bytes already written to `out`, so
 //   it is copied from there instead of being built on the stack. The first time either event
-//   occurs, the decoder goes over to the Part's prefix-chain walk for the rest of the stream, which
-//   also covers every damaged case (undefined entries, loops, entries remade after a clear).
+//   occurs, the decoder goes over to the prefix-chain walk for the rest of the stream, which also
+//   covers every damaged case (undefined entries, loops, entries remade after a clear).
 #include "compress/lzw_codec.h"
 
 #include <bit>
@@ -43,9 +46,27 @@ constexpr int kKeyBits = 23;
 constexpr uint64_t kCodeMask = (uint64_t{1} << kCodeBits) - 1;
 constexpr uint32_t kMaxGeneration = (uint32_t{1} << (64 - kCodeBits - kKeyBits)) - 1;
 
+// Bytes of decimal text get a column each in a child table: the entry for (prefix code, byte) is found
+// in one load, without hashing. Every other byte goes through the hash table.
+constexpr int kColumns = 16;
+constexpr uint8_t kNoColumn = 0xFF;
+
+struct ColumnMap {
+  uint8_t column[256];
+  constexpr ColumnMap() : column() {
+    for (uint8_t& c : column) c = kNoColumn;
+    const char alphabet[kColumns + 1] = "0123456789\n- \r+:";
+    for (int i = 0; i < kColumns; ++i) column[static_cast<uint8_t>(alphabet[i])] = static_cast<uint8_t>(i);
+  }
+};
+constexpr ColumnMap kColumnMap;
+
 struct EncoderTable {
   uint64_t slots[kHashSlots]{};  // zero: generation 0, which no call uses, so every slot starts empty
   uint32_t generation = 0;
+  // children[code][column]: the entry made for (code, that column's byte), or 0 for none (no entry
+  // is below 258). A row is cleared when its code is made, and the byte codes' rows at every call.
+  uint16_t children[kInvalidCode + 1][kColumns];
 };
 
 EncoderTable& ThreadEncoderTable() {
@@ -55,7 +76,7 @@ EncoderTable& ThreadEncoderTable() {
 }
 
 // Appends codes most significant bit first and hands out whole bytes as soon as they are complete,
-// failing as soon as a byte does not fit, like the Part's 32-bit accumulator.
+// failing as soon as a byte does not fit, as a 32-bit accumulator would.
 class BitWriter {
  public:
   BitWriter(uint8_t* out, uint32_t capacity) : out_(out), capacity_(capacity) {}
@@ -103,24 +124,39 @@ int32_t Encode(BitWriter& writer, const uint8_t* in, uint32_t inCount) {
   uint32_t next = kFirstEntry;
   uint32_t width = 9;
   uint32_t limit = 1u << width;  // width grows when next reaches it
+  uint16_t(*const children)[kColumns] = table.children;
+  std::memset(children, 0, sizeof children[0] * 256);
   uint32_t w = in[0];
   for (uint32_t i = 1; i < inCount; ++i) {
     const uint32_t b = in[i];
-    const uint64_t tag = (generation << kKeyBits) | (uint64_t{w} << 8) | b;
-    uint32_t h = ((w << 4) ^ b) & kHashMask;
-    bool found = false;
-    for (;;) {
-      const uint64_t slot = slots[h];
-      if ((slot >> kCodeBits) == tag) {  // the pair is there
-        w = static_cast<uint32_t>(slot & kCodeMask);
-        found = true;
-        break;
+    const uint32_t column = kColumnMap.column[b];
+    uint32_t h = 0;
+    if (column != kNoColumn) {
+      const uint32_t child = children[w][column];
+      if (child != 0) {
+        w = child;
+        continue;
       }
-      if ((slot >> (kCodeBits + kKeyBits)) != generation) break;  // empty in this call
-      h = (h + 1) & kHashMask;
+      children[w][column] = static_cast<uint16_t>(next);
+    } else {
+      const uint64_t tag = (generation << kKeyBits) | (uint64_t{w} << 8) | b;
+      h = ((w << 4) ^ b) & kHashMask;
+      bool found = false;
+      for (;;) {
+        const uint64_t slot = slots[h];
+        if ((slot >> kCodeBits) == tag) {  // the pair is there
+          w = static_cast<uint32_t>(slot & kCodeMask);
+          found = true;
+          break;
+        }
+        if ((slot >> (kCodeBits + kKeyBits)) != generation) break;  // empty in this call
+        h = (h + 1) & kHashMask;
+      }
+      if (found) continue;
+      slots[h] = (tag << kCodeBits) | next;  // next <= 32767 here, so it fits 15 bits
     }
-    if (found) continue;
-    slots[h] = (tag << kCodeBits) | next;  // next <= 32767 here, so it fits 15 bits
+    // A new entry; next is at most 32767, since the width check below stops the stream at 32768.
+    std::memset(children[next], 0, sizeof children[next]);
     ++next;
     if (!writer.Put(w, width)) return LZW_OUTPUT_FULL;
     if (next >= limit) {
@@ -242,7 +278,7 @@ int32_t CompressBuffer(uint8_t* out, uint32_t outCapacity, int32_t& outCount, co
 int32_t DecompressBuffer(uint8_t* out, uint32_t outCapacity, int32_t& outCount, const uint8_t* in,
                          uint32_t inAvailable, uint32_t& inUsed, bool acceptLeadingZero) {
   outCount = 0;
-  // Steps 1 and 2.
+  // The first code, read from the first two bytes, settles the empty and the refused streams.
   if (inAvailable < 2) {
     inUsed = inAvailable;
     return LZW_TRUNCATED;
@@ -254,7 +290,7 @@ int32_t DecompressBuffer(uint8_t* out, uint32_t outCapacity, int32_t& outCount, 
   if (firstCode > 255) return LZW_BAD_DICTIONARY;  // 257 to 511: no string to start from
   if (outCapacity == 0) return LZW_OUTPUT_FULL;
 
-  // Step 3.
+  // The first code is a byte, written as it is.
   DecoderTable& t = ThreadDecoderTable();
   CodeReader reader(in, inAvailable, 9);
   out[0] = static_cast<uint8_t>(firstCode);
@@ -268,7 +304,7 @@ int32_t DecompressBuffer(uint8_t* out, uint32_t outCapacity, int32_t& outCount, 
   uint32_t code;
   int32_t result;
 
-  // Step 4 in copy mode: every entry's string is a stretch of `out` already written.
+  // The code loop in copy mode: every entry's string is a stretch of `out` already written.
   for (;;) {
     if (!reader.Read(width, code)) {
       result = LZW_TRUNCATED;
@@ -326,7 +362,7 @@ int32_t DecompressBuffer(uint8_t* out, uint32_t outCapacity, int32_t& outCount, 
   }
 
   {
-    // Step 4 as the Part has it, from the code just read on: strings are built by following the
+    // The prefix-chain walk, from the code just read on: strings are built by following the
     // prefix chain. The entries made so far get their appended bytes, the last of their strings.
     for (uint32_t e = kFirstEntry; e < next; ++e) t.suffix[e] = out[t.string[e].offset + t.string[e].length - 1];
     uint32_t highestMade = next - 1;  // entries 258..highestMade have been made in this call
@@ -347,7 +383,7 @@ int32_t DecompressBuffer(uint8_t* out, uint32_t outCapacity, int32_t& outCount, 
         next = kFirstEntry;
         afterClear = true;
       } else {
-        // 4.5: push the appended bytes while following the chain down to its root.
+        // Push the appended bytes while following the chain down to its root.
         uint32_t depth = 0;
         uint32_t c = code;
         if (code >= next) {  // the string of prev followed by first
@@ -365,7 +401,7 @@ int32_t DecompressBuffer(uint8_t* out, uint32_t outCapacity, int32_t& outCount, 
           c = t.prefix[c];
           ++links;
         }
-        // 4.6
+        // Write the root byte, then the stack in reverse.
         const uint32_t length = depth + 1;
         if (length > outCapacity - pos) {
           result = LZW_OUTPUT_FULL;
@@ -376,7 +412,7 @@ int32_t DecompressBuffer(uint8_t* out, uint32_t outCapacity, int32_t& outCount, 
         *dst++ = static_cast<uint8_t>(c);
         while (depth > 0) *dst++ = t.stack[--depth];
         pos += length;
-        // 4.7 to 4.9
+        // Make the entry (prev, first) unless the code followed a clear code.
         if (next >= kDictionaryFull) {
           result = LZW_BAD_DICTIONARY;
           goto done;

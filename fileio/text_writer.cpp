@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+#include "fileio/decimal_format.h"
+
 namespace kelvara {
 
 // Everything the caller's hot path does not touch: the descriptor, the buffers and the thread.
@@ -189,18 +191,14 @@ void TextWriter::Write(std::string_view text) {
 }
 
 void TextWriter::WriteInt64(int64_t value) {
-  char digits[20];
-  char* const end = digits + sizeof digits;
-  char* p = end;
-  // Negate in unsigned arithmetic so that the smallest value needs no special case.
-  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  do {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) *--p = '-';
   atLineStart_ = false;
-  Append(p, static_cast<size_t>(end - p));
+  // Straight into the buffer when it has room for the longest number; digits never need LF conversion.
+  if (end_ - cur_ >= kMaxDecimalChars) {
+    cur_ = FormatInt64(cur_, value);
+    return;
+  }
+  char text[kMaxDecimalChars];
+  Append(text, static_cast<size_t>(FormatInt64(text, value) - text));
 }
 
 void TextWriter::WriteRawByte(char c) {

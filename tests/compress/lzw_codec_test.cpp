@@ -563,6 +563,35 @@ TEST(LzwProperty, RoundTripAndBitExactWithReference) {
   }
 }
 
+// The encoder finds a pair through a table of its own when the byte is one of decimal text (digits,
+// LF, '-', blank, CR, '+', ':'), and through the hash otherwise. Blocks of random bytes of that
+// alphabet, alone and mixed with other bytes, fill the dictionary to its end both ways.
+TEST(LzwProperty, DecimalAlphabetAndOtherBytesMatchReference) {
+  const std::string alphabet = "0123456789\n- \r+:";
+  std::mt19937_64 rng(31);
+  for (int otherPercent : {0, 1, 30, 90}) {
+    for (size_t size : {size_t{3}, size_t{1000}, size_t{30020}, size_t{90000}, size_t{250000}}) {
+      SCOPED_TRACE(std::to_string(otherPercent) + "% other bytes, " + std::to_string(size) + " bytes");
+      Bytes block(size);
+      for (auto& b : block) {
+        b = static_cast<int>(rng() % 100) < otherPercent ? static_cast<uint8_t>(rng())
+                                                         : static_cast<uint8_t>(alphabet[rng() % alphabet.size()]);
+      }
+      const Encoded e = Encode(block, 400000);
+      const Encoded r = EncodeReference(block, 400000);
+      ASSERT_EQ(e.result, r.result);
+      ASSERT_EQ(e.stream, r.stream);
+      if (e.result == LZW_OK) {
+        EXPECT_EQ(Decode(e.stream, static_cast<uint32_t>(size)).out, block);
+      }
+    }
+  }
+  // The largest blocks need more than 32509 codes whatever their bytes.
+  Bytes digits(250000);
+  for (auto& b : digits) b = static_cast<uint8_t>('0' + rng() % 10);
+  EXPECT_EQ(Encode(digits, 400000).result, LZW_TOO_MANY_CODES);
+}
+
 TEST(LzwProperty, EncoderOutOfRoomMatchesReference) {
   for (const Bytes& block : GeneratedBlocks()) {
     Encoded full = Encode(block);
