@@ -15,8 +15,8 @@ namespace kelvara {
 // never holds an LF (a read stops after the first one). Only valid until the next read of its file.
 struct LineView {
   // Bytes that may be loaded from text.data() of a view that ReadLineView handed over, whatever the
-  // size of its text: a parser can take eight bytes at a time and look at the text's size afterwards.
-  // The bytes past the text are undefined.
+  // size of its text, so that a parser can take eight bytes at a time. The byte right after the text
+  // is its line end (CR or LF) or, for a line without one, a NUL; the bytes after that are undefined.
   static constexpr size_t kReadAhead = 32;
 
   std::string_view text;  // the line less its LF

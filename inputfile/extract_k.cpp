@@ -42,7 +42,8 @@ void CKelvaraView::OnExtractK() {
   // A first k line without both numbers leaves the missing ones at 0.
   int64_t k = 0;
   int32_t baseN = 0;
-  kelvara::ReadKLine(kLine, k, baseN);
+  kelvara::KLineReader kLines;
+  kLines.Read(kLine, k, baseN);
 
   uint32_t count = 0;
   for (;;) {
@@ -54,7 +55,7 @@ void CKelvaraView::OnExtractK() {
     if (!in.ReadLineView(kLine, spill) || kLine.empty()) break;
     // A field the line lacks keeps its value; after normalising, the line counts as at the base n.
     int32_t n = baseN;
-    kelvara::ReadKLine(kLine, k, n);
+    kLines.Read(kLine, k, n);
     k = kelvara::NormalizedK(k, n, baseN);
   }
 

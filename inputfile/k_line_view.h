@@ -24,13 +24,11 @@ inline uint64_t LoadEight(const char* p) {
   return chunk;
 }
 
-// The high bit of every byte of `chunk` that is not a decimal digit, and of every byte from `size` on
-// (which lie past the text). A carry can only spoil the bytes after the first non-digit.
-inline uint64_t StopBytes(uint64_t chunk, size_t size) {
+// The high bit of every byte of `chunk` that is not a decimal digit. A carry can only spoil the bytes
+// after the first non-digit.
+inline uint64_t StopBytes(uint64_t chunk) {
   const uint64_t t = chunk ^ (0x30 * kEveryByte);  // a digit becomes 0 to 9
-  uint64_t stops = ((t + 0x76 * kEveryByte) | t) & (0x80 * kEveryByte);
-  if (size < 8) stops |= (0x80 * kEveryByte) & (~uint64_t{0} << (8 * size));
-  return stops;
+  return ((t + 0x76 * kEveryByte) | t) & (0x80 * kEveryByte);
 }
 
 // Index of the first stop byte; `stops` is not 0.
@@ -47,48 +45,103 @@ inline uint64_t DigitsValue(uint64_t chunk, size_t count) {
 
 inline constexpr uint64_t kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// "k n": k of 1 to 16 digits, one blank, n of 1 to 7 digits, then the end of the text or a non-digit.
-// False, with nothing changed, for any other text. Loads LineView::kReadAhead bytes from its start.
-template <typename Int>
-[[gnu::always_inline]] inline bool ReadTypicalKLine(const LineView& line, Int& k, int32_t& n) {
-  const char* const text = line.text.data();
-  const size_t size = line.text.size();
+// The n of a typical k line: 1 to 7 digits at `text`, then a non-digit. False for anything else.
+[[gnu::always_inline]] inline bool ReadTypicalN(uint64_t chunk, int32_t& n, size_t& digits) {
+  const uint64_t stops = StopBytes(chunk);
+  if ((stops & 0x80) != 0 || stops == 0) return false;  // no digit first (a sign, say), or 8 or more
+  digits = FirstStop(stops);
+  n = static_cast<int32_t>(DigitsValue(chunk, digits));
+  return true;
+}
+
+// The k of a typical k line: 1 to 16 digits at `text`, then one blank. Gives the value and the
+// position of the blank; false for anything else.
+[[gnu::always_inline]] inline bool ReadTypicalK(const char* text, uint64_t& value, size_t& blank) {
   const uint64_t high = LoadEight(text);
-  const uint64_t highStops = StopBytes(high, size);
+  const uint64_t highStops = StopBytes(high);
   if ((highStops & 0x80) != 0) return false;  // no digit first: a sign, white space or no number
-  uint64_t value;
-  size_t blank;  // where k ends
   if (highStops != 0) {
     blank = FirstStop(highStops);
     value = DigitsValue(high, blank);
   } else {
     const uint64_t low = LoadEight(text + 8);
-    const uint64_t lowStops = StopBytes(low, size - 8);  // no stop in `high`: size is 8 or more
+    const uint64_t lowStops = StopBytes(low);
     if (lowStops == 0) return false;  // more than 16 digits
     const size_t lowDigits = FirstStop(lowStops);
     value = DigitsValue(high, 8);
     if (lowDigits != 0) value = value * kPowersOfTen[lowDigits] + DigitsValue(low, lowDigits);
     blank = 8 + lowDigits;
   }
-  if (blank + 1 >= size || text[blank] != ' ') return false;
-  const uint64_t nChunk = LoadEight(text + blank + 1);
-  const uint64_t nStops = StopBytes(nChunk, size - blank - 1);
-  if ((nStops & 0x80) != 0 || nStops == 0) return false;  // n lacks a digit, has a sign, or is long
-  const size_t nDigits = FirstStop(nStops);
-  // Sixteen digits fit in 64 bits, seven in 32: only a narrow k can go beyond its range.
-  constexpr uint64_t kMax = static_cast<uint64_t>(std::numeric_limits<Int>::max());
-  k = static_cast<Int>(value > kMax ? kMax : value);
-  n = static_cast<int32_t>(DigitsValue(nChunk, nDigits));
+  return text[blank] == ' ';
+}
+
+// Sixteen digits fit in 64 bits, seven in 32: only a narrow k can go beyond its range.
+template <typename Int>
+[[gnu::always_inline]] inline Int Saturated(uint64_t value) {
+  if constexpr (sizeof(Int) < sizeof(uint64_t)) {
+    constexpr uint64_t kMax = static_cast<uint64_t>(std::numeric_limits<Int>::max());
+    if (value > kMax) value = kMax;
+  }
+  return static_cast<Int>(value);
+}
+
+// "k n": k of 1 to 16 digits, one blank, n of 1 to 7 digits, then the end of the text or a non-digit.
+// False, with nothing changed, for any other text. Loads up to 25 bytes from the start of the text;
+// the line end or NUL right after the text stops every run of digits and is no blank, so the text's
+// size needs no test.
+template <typename Int>
+[[gnu::always_inline]] inline bool ReadTypicalKLine(const LineView& line, Int& k, int32_t& n) {
+  static_assert(LineView::kReadAhead >= 25);
+  const char* const text = line.text.data();
+  uint64_t value;
+  size_t blank;
+  size_t nDigits;
+  if (!ReadTypicalK(text, value, blank) || !ReadTypicalN(LoadEight(text + blank + 1), n, nDigits)) return false;
+  k = Saturated<Int>(value);
   return true;
 }
 
 }  // namespace detail::kline
 
-// ReadKLine for a line read by TextFileC::ReadLineView, which may load past the line's text.
+// ReadKLine for a line read by TextFileC::ReadLineView, which may load past the line's text (see
+// LineView::kReadAhead).
 template <typename Int>
 [[gnu::always_inline]] inline int ReadKLine(const LineView& line, Int& k, int32_t& n) {
   if (detail::kline::ReadTypicalKLine(line, k, n)) [[likely]] return 2;
   return ReadKLine(line.text, k, n);
 }
+
+// Reads the k lines of one file as ReadKLine does. The k lines of a file nearly all carry the same n:
+// the reader keeps the text of the last n it converted, with the byte after it, and takes the value
+// again without converting when the next line repeats them.
+class KLineReader {
+ public:
+  template <typename Int>
+  [[gnu::always_inline]] int Read(const LineView& line, Int& k, int32_t& n) {
+    const char* const text = line.text.data();
+    uint64_t value;
+    size_t blank;
+    if (!detail::kline::ReadTypicalK(text, value, blank)) [[unlikely]] return ReadKLine(line.text, k, n);
+    const uint64_t nChunk = detail::kline::LoadEight(text + blank + 1);
+    if ((nChunk & nMask_) == nText_) [[likely]] {
+      n = nValue_;
+    } else {
+      size_t digits;
+      int32_t fresh;
+      if (!detail::kline::ReadTypicalN(nChunk, fresh, digits)) return ReadKLine(line.text, k, n);
+      // The digits and the non-digit after them: at most eight bytes.
+      nMask_ = digits == 7 ? ~uint64_t{0} : (uint64_t{1} << (8 * (digits + 1))) - 1;
+      nText_ = nChunk & nMask_;
+      nValue_ = n = fresh;
+    }
+    k = detail::kline::Saturated<Int>(value);
+    return 2;
+  }
+
+ private:
+  uint64_t nMask_ = 0xFF;
+  uint64_t nText_ = 0x100;  // matches no text until an n has been converted
+  int32_t nValue_ = 0;
+};
 
 }  // namespace kelvara

@@ -29,7 +29,7 @@ class IntersectInput {
     if (!in_.ReadNext()) return in_.ReadError() ? ReadResult::ReadError : ReadResult::Ok;
     int64_t k = in_.k;
     int32_t n = in_.baseN;
-    ReadKLine(in_.line, k, n);
+    in_.kLines.Read(in_.line, k, n);
     if (n > in_.baseN) {
       in_.k = NormalizedK(k, n, in_.baseN);
       return ReadResult::Ok;

@@ -52,10 +52,10 @@ bool ReadFirstKLine(CKelvaraView& view, MergeInput& in, int number) {
 void ParseFirstKLine(MergeInput& in, bool thirtyTwoBitK) {
   if (thirtyTwoBitK) {
     int32_t k = 0;
-    kelvara::ReadKLine(in.line, k, in.baseN);
+    in.kLines.Read(in.line, k, in.baseN);
     in.k = k;
   } else {
-    kelvara::ReadKLine(in.line, in.k, in.baseN);
+    in.kLines.Read(in.line, in.k, in.baseN);
   }
 }
 

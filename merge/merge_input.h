@@ -6,6 +6,7 @@
 
 #include "fileio/line_view.h"
 #include "fileio/text_file.h"
+#include "inputfile/k_line_view.h"
 
 namespace kelvara::merge {
 
@@ -26,6 +27,7 @@ struct MergeInput {
   std::string header;  // line 1 as read
   LineView line;       // the line in hand, exactly as read; empty once ended
   std::string spill;   // holds the line in hand when the reader cannot hand it over in place
+  KLineReader kLines;  // reads k and n from the lines in hand
   bool ended = false;
   int64_t k = 0;      // k of the line in hand, normalised where the mode normalises; kept after the end
   int32_t baseN = 0;  // n of the first k line

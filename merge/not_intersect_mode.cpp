@@ -12,7 +12,7 @@ namespace {
   if (in.ended || !in.ReadNext()) return in.ReadError() == 0;
   auto k = static_cast<int32_t>(in.k);
   int32_t n = in.baseN;
-  ReadKLine(in.line, k, n);
+  in.kLines.Read(in.line, k, n);
   in.k = k;
   return true;
 }

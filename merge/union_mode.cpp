@@ -13,7 +13,7 @@ namespace {
   if (in.ended || !in.ReadNext()) return in.ReadError() == 0;
   int64_t k = in.k;
   int32_t n = in.baseN;
-  ReadKLine(in.line, k, n);
+  in.kLines.Read(in.line, k, n);
   in.k = NormalizedK(k, n, in.baseN);
   return true;
 }

@@ -15,11 +15,13 @@
 namespace kelvara {
 namespace {
 
-// Reads `text` both ways, once with each of the tails in memory right after it (digits that a
-// non-digit ends, a blank and digits, line ends), and compares the fields and the count.
+// Reads `text` both ways, once with each line end that can follow it in memory (CR, LF or a NUL) and
+// after that digits a non-digit ends, a blank and digits, more digits than any fast path reads, or
+// blanks, and compares the fields and the count.
 template <typename Int>
 void ExpectSameReading(const std::string& text) {
-  for (const char* tail : {"", "\r\n", "4\r\n", "56 8", " 9", "99999999999999999999999999999999", "        "}) {
+  for (const std::string& tail : {std::string("\r\n4\r\n"), std::string("\n56 8"), std::string(1, '\0') + " 9",
+                                  std::string("\r") + std::string(40, '9'), std::string("\n") + std::string(40, ' ')}) {
     std::string memory = text + tail;
     memory.resize(text.size() + LineView::kReadAhead + 8, '7');  // the read-ahead finds digits
     const LineView view{std::string_view(memory.data(), text.size()), true};
@@ -62,6 +64,29 @@ TEST(KLineView, ReadsRandomNearlyTypicalLinesAsReadKLine) {
     }
     ExpectSameReading<int64_t>(text);
     ExpectSameReading<int32_t>(text);
+  }
+}
+
+// The reader remembers the last n it converted: a run of lines must read as ReadKLine reads each,
+// also where the next n only begins like the last one, ends in another byte, or is no typical n.
+TEST(KLineReader, ReadsRunsOfLinesAsReadKLine) {
+  const std::vector<std::string> lines = {
+      "5 100", "6 100", "7 1000", "8 10", "9 100x", "10 100", "11 100\r", "12 1", "13 -1", "14 1", "15",
+      "x", "16 1234567", "17 1234567", "18 12345678", "19 1234567", "20 7 1", "21\t7", "22 7", "", "23 007", "24 7"};
+  std::mt19937 random(4);
+  for (int round = 0; round < 200; ++round) {
+    KLineReader reader;
+    int64_t k = 0, expectedK = 0;
+    int32_t n = 0, expectedN = 0;
+    for (int i = 0; i < 40; ++i) {
+      const std::string& text = lines[round == 0 ? i % lines.size() : random() % lines.size()];
+      std::string memory = text + "\r\n" + std::string(LineView::kReadAhead, '5');
+      const LineView view{std::string_view(memory.data(), text.size()), true};
+      const int expectedCount = ReadKLine(std::string_view(text), expectedK, expectedN);
+      EXPECT_EQ(reader.Read(view, k, n), expectedCount) << '"' << text << '"';
+      ASSERT_EQ(k, expectedK) << '"' << text << '"';
+      ASSERT_EQ(n, expectedN) << '"' << text << '"';
+    }
   }
 }
 
