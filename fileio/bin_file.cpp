@@ -100,7 +100,12 @@ bool CEBinFile::sglWriteOpenNew(std::string& errorText) {
       errorText = kelvara::kSharingViolationText;
       return false;
     }
-    unlink(m_strPath.c_str());  // a failure shows in the create below
+    // Only a file or a link is deleted; a device, pipe or folder under the name stays, and the
+    // exclusive create below then fails with "File exists".
+    struct stat entry {};
+    if (lstat(m_strPath.c_str(), &entry) == 0 && (S_ISREG(entry.st_mode) || S_ISLNK(entry.st_mode))) {
+      unlink(m_strPath.c_str());  // a failure shows in the create below
+    }
   }
   const int fd = open(m_strPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {

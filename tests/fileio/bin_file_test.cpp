@@ -275,6 +275,21 @@ TEST(BinFile, WriteOpenNewReplacesTheEntryInsteadOfEmptyingTheFile) {
   EXPECT_EQ(ReadAll(target), "target content");
 }
 
+// Only files and links are deleted to make room: a pipe (standing in for a device such as /dev/full,
+// which must never be swapped for a plain file) stays, and the create fails.
+TEST(BinFile, WriteOpenNewLeavesAPipeInPlace) {
+  ScratchDir dir;
+  const std::string pipePath = dir / "pipe";
+  ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+  CEBinFile file(pipePath);
+  std::string errorText;
+  EXPECT_FALSE(file.sglWriteOpenNew(errorText));
+  EXPECT_EQ(errorText, kelvara::ErrorText(EEXIST));
+  struct stat info;
+  ASSERT_EQ(lstat(pipePath.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
 // Raw bytes, every value including CR, LF, NUL and 0x1A, come back exactly, from the start of the file.
 TEST(BinFile, BytesRoundTripUnchanged) {
   ScratchDir dir;
