@@ -35,8 +35,7 @@ bool TakeStoredLine(CKelvaraView& view, std::string& line, CEBinFile& input) {
 }
 
 // Writes rebuilt k values as k lines "%I64d %d\n": in the normalised output form (k halved and n raised
-// while k is positive and even) or at the base n. Lines collect as text that goes to the writer in
-// large pieces.
+// while k is positive and even) or at the base n.
 class KLineFormatter {
  public:
   KLineFormatter(kelvara::TextWriter& out, int32_t baseN, bool normalize)
@@ -49,15 +48,14 @@ class KLineFormatter {
     for (int64_t halvings = 0; halvings <= room_; ++halvings) {
       NText& text = nTexts_[halvings];
       text.chars[0] = ' ';
-      char* end = kelvara::FormatInt64(text.chars + 1, baseN + halvings);
-      *end++ = '\n';
-      text.size = static_cast<uint32_t>(end - text.chars);
+      text.size = static_cast<uint32_t>(kelvara::FormatInt64(text.chars + 1, baseN + halvings) - text.chars);
     }
   }
   KLineFormatter(const KLineFormatter&) = delete;
   KLineFormatter& operator=(const KLineFormatter&) = delete;
 
   void Format(const int64_t* ks, size_t count) {
+    char line[kelvara::kMaxDecimalChars + sizeof(NText::chars)];
     for (size_t i = 0; i < count; ++i) {
       int64_t k = ks[i];
       int halvings = 0;
@@ -65,25 +63,15 @@ class KLineFormatter {
         halvings = static_cast<int>(std::min<int64_t>(__builtin_ctzll(static_cast<uint64_t>(k)), room_));
         k >>= halvings;
       }
-      if (static_cast<size_t>(chunkEnd_ - cur_) < kMaxLineChars) Flush();
-      cur_ = kelvara::FormatInt64(cur_, k);
-      std::memcpy(cur_, nTexts_[halvings].chars, sizeof nTexts_[halvings].chars);
-      cur_ += nTexts_[halvings].size;
+      char* const end = kelvara::FormatInt64(line, k);
+      std::memcpy(end, nTexts_[halvings].chars, sizeof nTexts_[halvings].chars);
+      out_.WriteLine(std::string_view(line, static_cast<size_t>(end - line) + nTexts_[halvings].size));
     }
   }
 
-  // Hands the collected text to the writer.
-  void Flush() {
-    out_.Write(std::string_view(chunk_, static_cast<size_t>(cur_ - chunk_)));
-    cur_ = chunk_;
-  }
-
  private:
-  static constexpr size_t kChunkSize = size_t{64} << 10;
-  static constexpr size_t kMaxLineChars = kelvara::kMaxDecimalChars + 16;  // k, then one NText
-
   struct NText {
-    char chars[16];  // " n\n": at most 13 characters
+    char chars[16];  // " n" for an n of this many halvings: at most 12 characters
     uint32_t size;
   };
 
@@ -91,9 +79,6 @@ class KLineFormatter {
   const bool normalize_;
   const int64_t room_;  // most halvings a line's k may take
   NText nTexts_[64];
-  char chunk_[kChunkSize];
-  char* cur_ = chunk_;
-  char* const chunkEnd_ = chunk_ + kChunkSize;
 };
 
 // Reads the usual difference line at `p`: an optional minus, one to seven digits and its LF, with at
@@ -180,7 +165,6 @@ class LineRebuilder {
       wake_.notify_one();
       thread_.join();
     }
-    formatter_.Flush();
   }
 
  private:
