@@ -29,6 +29,8 @@ class TextWriter {
   // Writes `text`, which holds no LF, and a line end: what Write() makes of `text` and an LF, without
   // looking for LFs. The copy loops' hot path (inline below).
   void WriteLine(std::string_view text);
+  // Writes `text`, which holds no LF, as it is: what Write() makes of it, without looking for LFs.
+  void WriteText(std::string_view text);
   // Writes a signed decimal number.
   void WriteInt64(int64_t value);
   void WriteInt32(int32_t value) { WriteInt64(value); }
@@ -80,6 +82,18 @@ class TextWriter {
   }
   Append(text.data(), size);
   Append("\r\n", 2);
+}
+
+[[gnu::always_inline]] inline void TextWriter::WriteText(std::string_view text) {
+  const size_t size = text.size();
+  if (size == 0) return;
+  atLineStart_ = false;
+  if (static_cast<size_t>(end_ - cur_) >= size) [[likely]] {
+    CopyShort(cur_, text.data(), size);
+    cur_ += size;
+    return;
+  }
+  Append(text.data(), size);
 }
 
 // Lines run to a few dozen bytes: a few fixed-size moves, overlapping where the size is not a multiple

@@ -3,9 +3,11 @@
 // at a time, anything else by ReadKLine, with the same result either way.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "fileio/line_view.h"
 #include "inputfile/vantrel_format.h"
@@ -121,24 +123,39 @@ class KLineReader {
     const char* const text = line.text.data();
     uint64_t value;
     size_t blank;
-    if (!detail::kline::ReadTypicalK(text, value, blank)) [[unlikely]] return ReadKLine(line.text, k, n);
+    if (!detail::kline::ReadTypicalK(text, value, blank)) [[unlikely]] return ReadAny(line, k, n);
     const uint64_t nChunk = detail::kline::LoadEight(text + blank + 1);
     if ((nChunk & nMask_) == nText_) [[likely]] {
       n = nValue_;
     } else {
       size_t digits;
       int32_t fresh;
-      if (!detail::kline::ReadTypicalN(nChunk, fresh, digits)) return ReadKLine(line.text, k, n);
+      if (!detail::kline::ReadTypicalN(nChunk, fresh, digits)) return ReadAny(line, k, n);
       // The digits and the non-digit after them: at most eight bytes.
       nMask_ = digits == 7 ? ~uint64_t{0} : (uint64_t{1} << (8 * (digits + 1))) - 1;
       nText_ = nChunk & nMask_;
       nValue_ = n = fresh;
     }
     k = detail::kline::Saturated<Int>(value);
+    kDigits_ = sizeof(Int) == sizeof(int64_t) ? blank : 0;  // a narrow k may have been saturated
     return 2;
   }
 
+  // The digits of the k just read from `line` when they are the very text "%I64d" makes of its value:
+  // a 64-bit k of a typical line without leading zeros. Empty otherwise.
+  std::string_view KText(const LineView& line) const {
+    if (kDigits_ > 1 && line.text[0] == '0') return {};
+    return {line.text.data(), kDigits_};
+  }
+
  private:
+  template <typename Int>
+  int ReadAny(const LineView& line, Int& k, int32_t& n) {
+    kDigits_ = 0;
+    return ReadKLine(line.text, k, n);
+  }
+
+  size_t kDigits_ = 0;  // digits of the last k when it was read from a typical line as 64 bits
   uint64_t nMask_ = 0xFF;
   uint64_t nText_ = 0x100;  // matches no text until an n has been converted
   int32_t nValue_ = 0;

@@ -17,43 +17,61 @@ enum class ReadResult { Ok, OrderError, ReadError };
 class IntersectInput {
  public:
   IntersectInput(MergeInput& in, int number, CKelvaraView& view)
-      : in_(in), number_(number), view_(view), previousK_(static_cast<uint64_t>(in.k)) {}
+      : in_(in),
+        number_(number),
+        view_(view),
+        previousK_(static_cast<uint64_t>(in.k)),
+        kText_(in.kLines.KText(in.line)) {}
 
   MergeInput& in() { return in_; }
   bool OutOfRange() const { return !in_.ended && static_cast<uint64_t>(in_.k) > MAX_VALID_K; }
 
   // Reads the next k line. A line above the base n is normalised and escapes the order check; any
   // other line must not be smaller than the previous one checked.
-  ReadResult Advance() {
+  [[gnu::always_inline]] ReadResult Advance() {
     if (in_.ended) return ReadResult::Ok;
-    if (!in_.ReadNext()) return in_.ReadError() ? ReadResult::ReadError : ReadResult::Ok;
+    if (!in_.ReadNext()) [[unlikely]] return in_.ReadError() ? ReadResult::ReadError : ReadResult::Ok;
     int64_t k = in_.k;
     int32_t n = in_.baseN;
     in_.kLines.Read(in_.line, k, n);
     if (n > in_.baseN) {
       in_.k = NormalizedK(k, n, in_.baseN);
+      kText_ = {};
       return ReadResult::Ok;
     }
     in_.k = k;
-    if (previousK_ > static_cast<uint64_t>(k)) {
-      view_.LogError("*E* Previous k" + std::to_string(number_) + " " +
-                     std::to_string(static_cast<int64_t>(previousK_)) + " > current line " + in_.line.ToString());
-      return ReadResult::OrderError;
-    }
+    kText_ = in_.kLines.KText(in_.line);
+    if (previousK_ > static_cast<uint64_t>(k)) [[unlikely]] return ReportOrderError();
     previousK_ = static_cast<uint64_t>(k);
     return ReadResult::Ok;
   }
 
-  // Lists the current k as dropped and moves on.
-  ReadResult Drop(TextWriter& log, int32_t& removed) {
+  // Lists the current k as dropped and moves on. A k at the base n is listed with the digits of its
+  // line when they are the text of its value.
+  [[gnu::always_inline]] ReadResult Drop(TextWriter& log, int32_t& removed) {
     ++removed;
-    log.WriteInt64(in_.k);
+    if (!kText_.empty()) [[likely]] {
+      log.WriteText(kText_);
+    } else {
+      log.WriteInt64(in_.k);
+    }
     log.WriteLine(number_ == 1 ? " file 1" : " file 2");
     return Advance();
   }
 
   // Skips lines whose k is out of range, reporting each; the message survives later progress lines.
-  ReadResult SkipOutOfRange() {
+  [[gnu::always_inline]] ReadResult SkipOutOfRange() {
+    return OutOfRange() ? SkipLinesOutOfRange() : ReadResult::Ok;
+  }
+
+ private:
+  [[gnu::noinline]] ReadResult ReportOrderError() {
+    view_.LogError("*E* Previous k" + std::to_string(number_) + " " +
+                   std::to_string(static_cast<int64_t>(previousK_)) + " > current line " + in_.line.ToString());
+    return ReadResult::OrderError;
+  }
+
+  [[gnu::noinline]] ReadResult SkipLinesOutOfRange() {
     while (OutOfRange()) {
       view_.LogError("*E* Invalid i64k" + std::to_string(number_) + " in line " + in_.line.ToString() + ".");
       view_.TakeLogSnapshot();
@@ -62,11 +80,11 @@ class IntersectInput {
     return ReadResult::Ok;
   }
 
- private:
   MergeInput& in_;
   int number_;
   CKelvaraView& view_;
-  uint64_t previousK_;  // the latest k at the base n that passed the order check
+  uint64_t previousK_;      // the latest k at the base n that passed the order check
+  std::string_view kText_;  // the digits of the current line that are the text of k, or empty
 };
 
 }  // namespace

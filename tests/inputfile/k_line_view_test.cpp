@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,6 +90,31 @@ TEST(KLineReader, ReadsRunsOfLinesAsReadKLine) {
       ASSERT_EQ(n, expectedN) << '"' << text << '"';
     }
   }
+}
+
+// KText gives the digits of k only where they are what "%I64d" writes for its value.
+TEST(KLineReader, GivesTheTextOfKOnlyWhereItIsTheTextOfItsValue) {
+  struct Case {
+    const char* text;
+    const char* kText;
+  };
+  KLineReader reader;
+  for (const Case& c : {Case{"12 3", "12"}, Case{"0 3", "0"}, Case{"007 3", ""}, Case{"1234567890123 3", "1234567890123"},
+                        Case{"+5 3", ""}, Case{"5", ""}, Case{"", ""}, Case{"99 3", "99"}}) {
+    std::string memory = std::string(c.text) + "\r\n" + std::string(LineView::kReadAhead, '5');
+    const LineView view{std::string_view(memory.data(), std::strlen(c.text)), true};
+    int64_t k = 0;
+    int32_t n = 0;
+    reader.Read(view, k, n);
+    EXPECT_EQ(reader.KText(view), c.kText) << c.text;
+  }
+  // A 32-bit k may have been cut to its range: its digits are never given.
+  std::string memory = "99999999999 3\r\n" + std::string(LineView::kReadAhead, '5');
+  const LineView view{std::string_view(memory.data(), 13), true};
+  int32_t k = 0, n = 0;
+  reader.Read(view, k, n);
+  EXPECT_EQ(k, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(reader.KText(view), "");
 }
 
 }  // namespace

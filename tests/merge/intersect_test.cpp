@@ -113,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
         IntersectCase{"KsOfManyDigits", "1000000246 10\n12345678901 10\n4999999999999999 10\n",
                       "1000000247 10\n4999999999999999 10\n", "4999999999999999 10\n",
                       "1000000246 file 1\n1000000247 file 2\n12345678901 file 1\n", {}, 2, 1},
+        // A dropped k is listed as "%I64d" writes its value, whatever its line looks like: leading zeros,
+        // a sign, no n, a blank line (the k before it), a blank in front.
+        IntersectCase{"DroppedKsAreListedByValue", "007 10\n+8 10\n9\n\n 10 10\n", "1000 10\n", "",
+                      "7 file 1\n8 file 1\n9 file 1\n9 file 1\n10 file 1\n1000 file 2\n", {}, 5, 1},
         // A last line without its line end is quoted as it is.
         IntersectCase{"OrderErrorOnLastLineWithoutLineEnd", "10 10\n5 10", "10 10\n", "10 10\n", "",
                       {"*E* Previous k1 10 > current line 5 10"}, 0, 0}),
