@@ -10,6 +10,10 @@
 #include <string>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "compress/job_guard.h"
 #include "fileio/bin_file.h"
 #include "fileio/decimal_format.h"
@@ -81,21 +85,40 @@ class KLineFormatter {
   NText nTexts_[64];
 };
 
-// Reads the usual difference line at `p`: an optional minus, one to seven digits and its LF, with at
-// least eight bytes readable from the first digit. On success stores the number, moves `p` past the LF
-// and returns true; otherwise leaves both alone.
-inline bool ReadShortDifference(const char*& p, const char* end, int64_t& d) {
-  const bool negative = *p == '-';
-  const char* const digits = p + (negative ? 1 : 0);
-  if (end - digits < 8) return false;
+// Bit i set where text[i] is an LF, for the 64 bytes from `text` on, or the fewer up to `end`. Found
+// ahead of the parsing, the line ends do not wait on one another.
+inline uint64_t LineFeedBits(const char* text, const char* end) {
+  uint64_t bits = 0;
+  if (end - text >= 64) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (int i = 0; i < 4; ++i) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * i));
+      bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))} << (16 * i);
+    }
+    return bits;
+#else
+    end = text + 64;
+#endif
+  }
+  for (int i = 0; text + i < end; ++i) bits |= uint64_t{text[i] == '\n'} << i;
+  return bits;
+}
+
+// Reads the usual difference line [start, lf): an optional minus and one to eight digits, with eight
+// bytes readable from the first digit on (below `readable`). False for every other line, which the
+// general reader then takes; both give the same number wherever this one answers.
+inline bool ReadShortDifference(const char* start, const char* lf, const char* readable, int64_t& d) {
+  const bool negative = *start == '-';
+  const char* const digits = start + (negative ? 1 : 0);
+  const auto count = static_cast<size_t>(lf - digits);
+  if (count - 1 >= 8 || readable - digits < 8) return false;  // count 0 wraps around
   uint64_t chunk;
   std::memcpy(&chunk, digits, 8);
   // Digits become 0 to 9; every other byte 10 or more (its high bit kept apart, so no carry crosses).
   const uint64_t values = chunk ^ 0x3030303030303030;
   const uint64_t notDigit = (((values & 0x7F7F7F7F7F7F7F7F) + 0x7676767676767676) | values) & 0x8080808080808080;
-  if (notDigit == 0) return false;
-  const int count = __builtin_ctzll(notDigit) >> 3;  // digits before the first other byte
-  if (count == 0 || digits[count] != '\n') return false;
+  if ((notDigit & (~uint64_t{0} >> (64 - 8 * count))) != 0) return false;
   // The digits, moved up behind leading zeros, then combined in pairs, fours and eights.
   uint64_t v = values << (8 * (8 - count));
   v = (v * 10) + (v >> 8);
@@ -103,7 +126,6 @@ inline bool ReadShortDifference(const char*& p, const char* end, int64_t& d) {
        (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
       32;
   d = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
-  p = digits + count + 1;
   return true;
 }
 
@@ -126,23 +148,23 @@ class LineRebuilder {
     return true;
   }
 
-  // Rebuilds the lines of `text`, whole lines only, up to the first one without a number. Returns the
-  // bytes of the lines rebuilt.
-  size_t AddLines(std::string_view text) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p != end) {
-      // The usual difference line is a signed number right before its LF.
-      const char* const lineStart = p;
-      int64_t d = 0;
-      if (!ReadShortDifference(p, end, d)) {
-        const auto* lf = static_cast<const char*>(std::memchr(lineStart, '\n', static_cast<size_t>(end - lineStart)));
-        p = lf + 1;
-        if (kelvara::ReadInt64(std::string_view(lineStart, static_cast<size_t>(p - lineStart)), d) != 1) {
-          return static_cast<size_t>(lineStart - text.data());
+  // Rebuilds the lines of `text` (whole lines, ending with an LF), up to the first one without a
+  // number; bytes up to `readable` may be read. Returns the bytes of the lines rebuilt.
+  size_t AddLines(std::string_view text, const char* readable) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* lineStart = begin;
+    for (const char* block = begin; block < end; block += 64) {
+      for (uint64_t lfs = LineFeedBits(block, end); lfs != 0; lfs &= lfs - 1) {
+        const char* const lf = block + __builtin_ctzll(lfs);
+        int64_t d = 0;
+        if (!ReadShortDifference(lineStart, lf, readable, d) &&
+            kelvara::ReadInt64(std::string_view(lineStart, static_cast<size_t>(lf + 1 - lineStart)), d) != 1) {
+          return static_cast<size_t>(lineStart - begin);
         }
+        Put(d);
+        lineStart = lf + 1;
       }
-      Put(d);
     }
     return text.size();
   }
@@ -256,12 +278,14 @@ void Expand(CKelvaraView& view, const std::string& inPath, const std::string& ou
   {
     // Written on every way out, so that the output holds every line rebuilt before the end.
     auto rebuilder = std::make_unique<LineRebuilder>(out, baseK, baseN, normalize);
+    // The runs lie in the stream's text buffer, all of which may be read.
+    const char* const readable = reinterpret_cast<const char*>(view.m_rawBuffer.data() + view.m_rawBuffer.size());
     for (;;) {
       // Most lines are taken straight from the decoded text; GetBuffer takes each line before which
       // it has to read or decode, exactly as it would if it handed out every line.
       const std::string_view run = kelvara::DeliverableLines(view);
       if (!run.empty()) {
-        const size_t done = rebuilder->AddLines(run);
+        const size_t done = rebuilder->AddLines(run, readable);
         kelvara::SkipDeliveredText(view, static_cast<int32_t>(done));
         if (done != run.size()) return view.PostError("Diff value not found in line");
         continue;
