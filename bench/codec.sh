@@ -7,7 +7,7 @@
 # usage: bench/codec.sh BINDIR
 # Inputs are kept in $KELVARA_BENCH_DIR (default /tmp/kelvara-bench). Every time is the best of
 # $KELVARA_BENCH_REPEAT rounds (default 3), the tools taking turns within each round so that a busy
-# moment of the machine falls on all of them alike. zstd -19 takes minutes: it runs once per input and
+# moment of the machine falls on all of them alike, each after a sync. zstd -19 takes minutes: it runs once per input and
 # its file and time are kept beside the input (remove them, or set KELVARA_BENCH_FRESH=1, to redo it).
 set -euo pipefail
 
@@ -28,9 +28,12 @@ SIZE=$(stat -c %s "$IN")
 
 declare -A best  # label -> best seconds so far
 
-# Runs the shell command "$2" once and keeps its wall time as the best of label "$1" if it is.
+# Runs the shell command "$2" once and keeps its wall time as the best of label "$1" if it is. The
+# outputs of the runs before are first written back to the disk, so that their write-back does not
+# fall on this run.
 time_once() {
   local label=$1 start end took
+  sync
   start=$EPOCHREALTIME
   eval "$2" >/dev/null 2>&1 || { echo "codec.sh: failed: $2" >&2; exit 1; }
   end=$EPOCHREALTIME
