@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "fileio/line_view.h"
 #include "fileio/text_file.h"
@@ -44,6 +45,13 @@ class LineCopier {
     out_.Write(line.text);
     pieceOpen_ = IsPiece(line);
     pieceSource_ = source;
+  }
+  // Lines taken with TextFileC::ReadCrLfLines, all of one input, whole and ending in CR LF.
+  void WriteCrLfLines(std::string_view lines, int source = 0) {
+    if (lines.empty()) return;
+    if (!out_.AtLineStart() && !Continues(source)) out_.Write("\n");
+    out_.WriteCrLfLines(lines);
+    pieceOpen_ = false;
   }
   TextWriter& writer() { return out_; }
 

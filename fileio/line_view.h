@@ -2,6 +2,7 @@
 // line where it lies in the read block and copy it once, straight into the output's buffer.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -69,4 +70,33 @@ struct LineView {
   if (!ReadLineSlow(spill)) return false;
   line = kelvara::LineView::Of(spill);
   return true;
+}
+
+// Walks the recorded control characters while each is the LF of a CR LF that ends a line within the
+// read limit, recording more of the block as needed; stops at anything else, at the end of the block
+// or of the stream, for ReadLine's paths to take over.
+inline std::string_view TextFileC::ReadCrLfLines(size_t maxLines, size_t& count) {
+  count = 0;
+  const char* const block = m_block.get();
+  const size_t start = m_nPos;
+  size_t pos = start;
+  uint32_t next = m_nControlNext;
+  while (count < maxLines) {
+    if (next == m_nControlCount) {
+      // The control characters stay unrecorded once the stream has reported its end.
+      if (!m_bReading || m_bEof || std::max(m_nScanned, pos) >= m_nEnd) break;
+      m_nPos = pos;
+      ScanAhead();
+      next = m_nControlNext;
+      if (next == m_nControlCount) break;
+    }
+    const size_t stop = m_controls[next];
+    if (block[stop] != '\n' || stop == pos || block[stop - 1] != '\r' || stop - pos > kMaxReadChars) break;
+    pos = stop + 1;
+    ++next;
+    ++count;
+  }
+  m_nPos = pos;
+  m_nControlNext = next;
+  return {block + start, pos - start};
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "fileio/text_writer.h"
 
@@ -65,6 +66,11 @@ class TextFileC : public DosObjC {
   // read block, otherwise into `spill`, and stays valid until the next read of this file. Inline in
   // fileio/line_view.h.
   bool ReadLineView(kelvara::LineView& line, std::string& spill);
+  // Takes up to `maxLines` lines at once, as they lie in the read block, while they are lines that
+  // ReadLine would hand over whole and that end in CR LF: their bytes are then those a TextWriter
+  // makes of them. `count` tells how many; none when the next line is not such a line (read it with
+  // ReadLine). Valid until the next read of this file. Inline in fileio/line_view.h.
+  std::string_view ReadCrLfLines(size_t maxLines, size_t& count);
   // The writer of a stream opened for writing; null otherwise.
   kelvara::TextWriter* GetFile();
   // The system's text for the error that made the last open fail.

@@ -31,6 +31,13 @@ class TextWriter {
   void WriteLine(std::string_view text);
   // Writes `text`, which holds no LF, as it is: what Write() makes of it, without looking for LFs.
   void WriteText(std::string_view text);
+  // Writes lines already in their disk form, every LF after a CR, as they are: what Write() makes of
+  // them with the CR of each CR LF taken away.
+  void WriteCrLfLines(std::string_view lines) {
+    if (lines.empty()) return;
+    atLineStart_ = lines.back() == '\n';
+    Append(lines.data(), lines.size());
+  }
   // Writes a signed decimal number.
   void WriteInt64(int64_t value);
   void WriteInt32(int32_t value) { WriteInt64(value); }

@@ -34,11 +34,22 @@ void CKelvaraView::OnSetNewP() {
 
   kelvara::LineCopier copier(*out.GetFile());
   copier.Write(line, isPiece);  // line 1, the first of the count; progress comes at multiples of 100000
-  // The other lines are copied from where they lie in the read block.
+  // The other lines are copied from where they lie in the read block. Lines that end in CR LF come
+  // out as they are, so a run of them goes in one piece, up to the line before the next progress line.
   kelvara::LineView next;
   std::string spill;
   uint32_t count = 1;
-  while (in.ReadLineView(next, spill) && !next.empty()) {
+  for (;;) {
+    if (const uint32_t beforeProgress = 99999 - count % 100000; beforeProgress != 0) {
+      size_t lines;
+      const std::string_view run = in.ReadCrLfLines(beforeProgress, lines);
+      if (lines != 0) {
+        copier.WriteCrLfLines(run);
+        count += static_cast<uint32_t>(lines);
+        continue;
+      }
+    }
+    if (!in.ReadLineView(next, spill) || next.empty()) break;
     if (++count % 100000 == 0) {
       ShowProgress(count, in.BytesConsumed(), in.FileSize());
       if (int failure = copier.writer().Error()) return ReportWriteError(failure);

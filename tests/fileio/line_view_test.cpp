@@ -77,6 +77,71 @@ TEST(LineView, ReadsAsReadLineAtEveryBlockSize) {
   }
 }
 
+// Runs of CR LF lines taken between single reads: split at their CR LFs, the runs and the single reads
+// together must be the reads of ReadLine, and a run's bytes are the lines' disk form.
+std::vector<std::string> ReadAllInRuns(const std::string& path, size_t blockSize, unsigned seed) {
+  TextFileC file(path, blockSize);
+  EXPECT_TRUE(file.OpenRead());
+  std::mt19937 random(seed);
+  std::vector<std::string> reads;
+  std::string line;
+  for (;;) {
+    size_t count = 0;
+    const size_t maxLines = random() % 4 == 0 ? 0 : 1 + random() % 50;
+    const std::string_view run = file.ReadCrLfLines(maxLines, count);
+    EXPECT_LE(count, maxLines);
+    size_t lines = 0;
+    for (size_t begin = 0; begin < run.size(); ++lines) {
+      const size_t end = run.find("\r\n", begin);
+      EXPECT_NE(end, std::string_view::npos);
+      if (end == std::string_view::npos) break;
+      reads.push_back(std::string(run.substr(begin, end - begin)) + "\n");
+      begin = end + 2;
+    }
+    EXPECT_EQ(lines, count);
+    if (count != 0) continue;
+    if (!file.ReadLine(line) || (line.empty() && file.BytesConsumed() >= file.FileSize())) break;
+    reads.push_back(line);
+  }
+  return reads;
+}
+
+TEST(CrLfLines, RunsAndSingleReadsReadAsReadLineAtEveryBlockSize) {
+  ScratchDir dir;
+  const std::string path = dir.Write("awkward.txt", AwkwardText(300 * 1024, 6));
+  const std::vector<std::string> reference = ReadAllLines(path, TextFileC::kDefaultBlockSize);
+  for (size_t blockSize : {size_t{1}, size_t{7}, size_t{390}, size_t{4099}, TextFileC::kDefaultBlockSize}) {
+    EXPECT_TRUE(ReadAllInRuns(path, blockSize, 8) == reference) << "block size " << blockSize;
+  }
+}
+
+// Only lines that ReadLine hands over whole and that end in CR LF are taken: not a lone LF, a lone
+// CR, a NUL or a 0x1A, nor a line of 389 characters and more. The next read is the line it stopped at.
+TEST(CrLfLines, StopsAtTheFirstLineOfAnyOtherKind) {
+  ScratchDir dir;
+  const std::string longLine(389, 'x');
+  const struct {
+    std::string text;  // after a first line, which fills the block
+    std::string run;
+    std::string next;  // ReadLine after the run
+  } cases[] = {{"1 2\r\n3 4\n5 6\r\n", "1 2\r\n", "3 4\n"},
+               {"\r\n\r\na\rb\r\n", "\r\n\r\n", "a\rb\n"},
+               {std::string("1\r\n2\0\r\n", 7), "1\r\n", "2"},
+               {"1\r\n\x1a" "2\r\n", "1\r\n", ""},
+               {std::string(388, 'y') + "\r\n" + longLine + "\r\n", std::string(388, 'y') + "\r\n", longLine},
+               {"last line\r\nno line end", "last line\r\n", "no line end"}};
+  for (const auto& c : cases) {
+    TextFileC file(dir.Write("case.txt", "first\r\n" + c.text));
+    ASSERT_TRUE(file.OpenRead());
+    std::string line;
+    ASSERT_TRUE(file.ReadLine(line));
+    size_t count = 0;
+    EXPECT_EQ(file.ReadCrLfLines(100, count), c.run);
+    ASSERT_TRUE(file.ReadLine(line));
+    EXPECT_EQ(line, c.next);
+  }
+}
+
 // A view lies in the read block: it must survive reads of another file, and the reads of its own file
 // may only move on.
 TEST(LineView, StaysValidUntilTheNextReadOfItsFile) {

@@ -121,5 +121,23 @@ TEST_F(SetNewPTest, FirstProgressLineComesAtTheHundredThousandthLine) {
   EXPECT_EQ(r.log.back(), "Split is done");
 }
 
+// Lines that end in CR LF are copied in runs, the others one by one: every seventh line here ends in a
+// lone LF, so runs and single lines alternate, also around the progress lines, and the count must not
+// notice.
+TEST_F(SetNewPTest, MixedLineEndsCountAndCopyAlike) {
+  std::string text = "5:a\r\n";
+  std::string expected = "9999:a\r\n";
+  for (int line = 2; line <= 250000; ++line) {
+    const std::string k = std::to_string(line) + " 10";
+    text += k + (line % 7 == 0 ? "\n" : "\r\n");
+    expected += k + "\r\n";
+  }
+  dir.Write("in.txt", text);
+  SplitResult r = Run(SplitOp::SetNewP);
+  EXPECT_EQ(r.progress, (Lines{"Processed 100000 input lines.", "Processed 200000 input lines."}));
+  EXPECT_EQ(r.output, expected);
+  EXPECT_EQ(r.log.back(), "Split is done");
+}
+
 }  // namespace
 }  // namespace kelvara::testing
