@@ -44,8 +44,6 @@ inline constexpr uint64_t kPowersOfTen[20] = {1ULL,
   return guess + 1 - (odd < kPowersOfTen[guess] ? 1 : 0);
 }
 
-}  // namespace decimal_detail
-
 // The eight decimal digits of `value` (below 10^8, leading zeros included) as characters in the bytes
 // of the result, the first digit in the lowest: split into halves, the halves into pairs and the
 // pairs into digits, all lanes at once (x * 10486 >> 20 is x / 100 below 10^4, x * 103 >> 10 is
@@ -87,6 +85,8 @@ inline constexpr uint64_t kPowersOfTen[20] = {1ULL,
   StoreChars(out + lead + 8, EightDigitChars(rest - middle * 100000000));
 }
 
+}  // namespace decimal_detail
+
 // Writes `value` in signed decimal ("%I64d") at `out` and returns the end of the text. `out` must have
 // room for kMaxDecimalChars bytes: bytes after the text's end may be written too.
 [[gnu::always_inline]] inline char* FormatInt64(char* out, int64_t value) {
@@ -97,7 +97,7 @@ inline constexpr uint64_t kPowersOfTen[20] = {1ULL,
     magnitude = 0 - magnitude;
   }
   const int digits = decimal_detail::DecimalDigits(magnitude);
-  FormatDigits(out, magnitude, digits);
+  decimal_detail::FormatDigits(out, magnitude, digits);
   return out + digits;
 }
 
