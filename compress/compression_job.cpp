@@ -1,10 +1,7 @@
 // The compression job: an input file becomes a compressed Vantrel file of difference text, the header
 // line and the first k line kept as read and every further k line stored as the difference of its
 // normalised k to the one before.
-#include <bit>
-#include <cstring>
 #include <string>
-#include <string_view>
 
 #include "compress/block_stream.h"
 #include "compress/block_writer.h"
@@ -13,9 +10,11 @@
 #include "fileio/decimal_format.h"
 #include "fileio/error_text.h"
 #include "fileio/line_copier.h"
+#include "fileio/line_view.h"
 #include "fileio/text_file.h"
 #include "form/kelvara_view.h"
 #include "form/messages.h"
+#include "inputfile/k_line_view.h"
 #include "inputfile/vantrel_format.h"
 
 namespace {
@@ -32,59 +31,6 @@ bool Store(CKelvaraView& view, const std::string& line, CEBinFile& output) {
   }
   view.PostError("PutBuffer failed");
   return false;
-}
-
-// Combines the decimal digit values in the top `count` bytes of `values` (little-endian: the first digit
-// in the lowest of them) into their number; count is 1 to 8.
-inline uint64_t CombineDigits(uint64_t values, int count) {
-  uint64_t v = values << (8 * (8 - count));
-  v = (v * 10) + (v >> 8);
-  return (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-          (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-         32;
-}
-
-// Reads the decimal digits at `p`, eight at a time while eight bytes are there, into `value` (which
-// must not overflow: callers take at most 18 digits). Returns the end of the digits.
-inline const char* ReadDigits(const char* p, const char* end, uint64_t& value) {
-  static constexpr uint64_t kScale[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-  uint64_t v = 0;
-  while (end - p >= 8) {
-    uint64_t chunk;
-    std::memcpy(&chunk, p, 8);
-    // Digits become 0 to 9, every other byte 10 or more; the high bit is kept apart, so no carry crosses.
-    const uint64_t values = chunk ^ 0x3030303030303030;
-    const uint64_t notDigit = (((values & 0x7F7F7F7F7F7F7F7F) + 0x7676767676767676) | values) & 0x8080808080808080;
-    const int count = notDigit == 0 ? 8 : __builtin_ctzll(notDigit) >> 3;
-    if (count != 0) v = v * kScale[count] + CombineDigits(values, count);
-    p += count;
-    if (count != 8) {
-      value = v;
-      return p;
-    }
-  }
-  while (p != end && kelvara::detail::IsDigit(*p)) v = v * 10 + static_cast<unsigned>(*p++ - '0');
-  value = v;
-  return p;
-}
-
-// k line reading ("%I64d %d") for the usual k line: digits, one blank, digits, with k of at most 18
-// digits and n of at most 9, where nothing can overflow. False for every other line, which the general
-// reader then takes; both give the same k and n wherever this one answers.
-inline bool ReadPlainKLine(std::string_view line, int64_t& k, int32_t& n) {
-  if constexpr (std::endian::native != std::endian::little) return false;
-  const char* const begin = line.data();
-  const char* const end = begin + line.size();
-  uint64_t value = 0;
-  const char* p = ReadDigits(begin, end, value);
-  if (p == begin || p - begin > 18 || p == end || *p != ' ') return false;
-  const char* const nBegin = p + 1;
-  uint64_t nValue = 0;
-  p = ReadDigits(nBegin, end, nValue);
-  if (p == nBegin || p - nBegin > 9) return false;
-  k = static_cast<int64_t>(value);
-  n = static_cast<int32_t>(nValue);
-  return true;
 }
 
 // A block written in the background failed: its line, then the job's.
@@ -137,16 +83,19 @@ void Compress(CKelvaraView& view, const std::string& inPath, const std::string& 
   // reports anything of its own it waits for them: a block that failed ends the job as it would have
   // when its last line was collected, before any later line was read.
   kelvara::AsyncBlockWriter blocks(output.GetHandle());
+  // The k lines are read where they lie in the input's block, without a copy.
+  kelvara::LineView kLine;
+  kelvara::KLineReader reader;
   for (;;) {
-    input.ReadLine(line);
+    input.ReadLineView(kLine, line);
     // Abort drops the line just read; what came before is written as a complete file.
-    if (view.m_bAbort.load(std::memory_order_relaxed) != 0 || line.empty()) break;
+    if (view.m_bAbort.load(std::memory_order_relaxed) != 0 || kLine.empty()) break;
     int64_t k = 0;
     int32_t n = 0;
-    if (!ReadPlainKLine(line, k, n) && kelvara::ReadKLine(line, k, n) != 2) {
+    if (reader.Read(kLine, k, n) != 2) {
       if (!blocks.Wait()) return ReportBlockFailure(view, blocks);
       view.PostError("Invalid line");
-      return view.PostLog(line);
+      return view.PostLog(kLine.ToString());
     }
     k = kelvara::NormalizedK(k, n, baseN);
     // Differences wrap in 64 bits; the expansion adds them back the same way. The line is collected
