@@ -75,14 +75,16 @@ if [[ -n "${KELVARA_BENCH_FRESH:-}" || ! -s "$Z19" || ! -s "$Z19_TIME" || "$Z19"
 fi
 best["zstd -19 -T2"]=$(cat "$Z19_TIME")
 
+# Each round starts one tool further down the lists, so that no tool always runs first after the
+# compressors or the decompressors of the round before.
 for ((round = 0; round < REPEAT; round++)); do
-  for entry in "${COMPRESSORS[@]}"; do
-    IFS='|' read -r label file command <<<"$entry"
+  for ((i = 0; i < ${#COMPRESSORS[@]}; i++)); do
+    IFS='|' read -r label file command <<<"${COMPRESSORS[(i + round) % ${#COMPRESSORS[@]}]}"
     rm -f "$file"
     time_once "$label" "${command//OUT/"'$file'"}"
   done
-  for entry in "${DECOMPRESSORS[@]}"; do
-    IFS='|' read -r label file command <<<"$entry"
+  for ((i = 0; i < ${#DECOMPRESSORS[@]}; i++)); do
+    IFS='|' read -r label file command <<<"${DECOMPRESSORS[(i + round) % ${#DECOMPRESSORS[@]}]}"
     rm -f "$OUT"
     time_once "$label" "${command//OUT/"'$OUT'"}"
     # Every decompressor but the normalising expansion gives the input back byte for byte.
