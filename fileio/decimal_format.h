@@ -57,6 +57,14 @@ inline constexpr uint64_t kPowersOfTen[20] = {1ULL,
   return x + 0x3030303030303030;
 }
 
+// The four decimal digits of `value` (below 10^4, leading zeros included) in the same way.
+[[gnu::always_inline]] inline uint32_t FourDigitChars(uint32_t value) {
+  uint32_t x = (value / 100) | ((value % 100) << 16);
+  const uint32_t y = ((x * 103) >> 10) & 0x000F000F;
+  x = y | ((x - y * 10) << 8);
+  return x + 0x30303030;
+}
+
 // Stores the eight bytes of `chars` at `out` in memory order.
 [[gnu::always_inline]] inline void StoreChars(char* out, uint64_t chars) { std::memcpy(out, &chars, 8); }
 
@@ -95,6 +103,15 @@ inline constexpr uint64_t kPowersOfTen[20] = {1ULL,
   if (value < 0) {
     *out++ = '-';
     magnitude = 0 - magnitude;
+  }
+  // Nine to twelve digits, the most common numbers of large files, without counting digits first.
+  if (magnitude >= 100000000 && magnitude < 1000000000000) {
+    const uint64_t high = magnitude / 100000000;
+    const int lead = 1 + (high >= 10 ? 1 : 0) + (high >= 100 ? 1 : 0) + (high >= 1000 ? 1 : 0);
+    const uint32_t leadChars = decimal_detail::FourDigitChars(static_cast<uint32_t>(high)) >> (8 * (4 - lead));
+    std::memcpy(out, &leadChars, 4);
+    decimal_detail::StoreChars(out + lead, decimal_detail::EightDigitChars(magnitude - high * 100000000));
+    return out + lead + 8;
   }
   const int digits = decimal_detail::DecimalDigits(magnitude);
   decimal_detail::FormatDigits(out, magnitude, digits);
