@@ -1,18 +1,24 @@
 // Fuzz target: the text line reader and the reading rules of Vantrel input files.
 //
-// The whole input is the file. It is read with TextFileC::ReadLine to its end twice, with the default
-// block and with a block of a few bytes that puts block ends everywhere, and every read is held
-// against a plain model of the DOS text-mode rules. Each line then goes through the header check and
-// the k line readers, which are held against plain number parsing.
+// The whole input is the file. It is read to its end three times, each read held against a plain model
+// of the DOS text-mode rules:
+// - with ReadLine and the default block, every line through the header check and the k line readers;
+// - with ReadLineView and a block of 1 to 16 bytes, which puts block ends everywhere, every line
+//   through the k line readers for views (ReadKLine and KLineReader);
+// - with ReadCrLfLines taking runs of lines where it can, and ReadLine where it cannot.
+// The k line readers are held against plain number parsing.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
 
+#include "fileio/line_view.h"
 #include "fileio/text_file.h"
 #include "fuzz/fuzz_support.h"
+#include "inputfile/k_line_view.h"
 #include "inputfile/vantrel_format.h"
 
 namespace {
@@ -49,28 +55,6 @@ class PlainTextStream {
   size_t pos_ = 0;
 };
 
-// Reads the file with blocks of `blockSize` bytes, holding every read against the model, and hands each
-// line to `parse`.
-template <typename Parse>
-void ReadAgainstModel(const uint8_t* data, size_t size, size_t blockSize, Parse parse) {
-  TextFileC file(InputPath(), blockSize);
-  FUZZ_CHECK(file.OpenRead());
-  PlainTextStream model(data, size);
-  std::string line;  // one string for every read, as callers use the reader
-  bool first = true;
-  for (;;) {
-    const bool atEnd = model.AtEnd();
-    FUZZ_CHECK(file.ReadLine(line));
-    FUZZ_CHECK(line == model.Read());
-    if (atEnd) break;
-    parse(line, first);
-    first = false;
-  }
-  // The end stays the end.
-  FUZZ_CHECK(file.ReadLine(line) && line.empty());
-  FUZZ_CHECK(file.ReadError() == 0);
-}
-
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // A number as the rules read it, one character at a time: white space, an optional sign, digits;
@@ -101,15 +85,20 @@ int PlainKLine(std::string_view line, Int& k, int32_t& n) {
   return PlainNumber(line, pos, n) ? 2 : 1;
 }
 
-template <typename Int>
-void CheckKLine(std::string_view line) {
-  // Start both from values no line gives, so that a field left alone shows.
+// Runs `read(k, n)`, a k line reader, from values no line gives, so that a field left alone shows, and
+// holds its count and fields against plain parsing of `text`. Returns the count.
+template <typename Int, typename Read>
+int CheckKLine(std::string_view text, Read read, Int* kOut = nullptr) {
   Int k = 7, plainK = 7;
   int32_t n = 7, plainN = 7;
-  FUZZ_CHECK(kelvara::ReadKLine(line, k, n) == PlainKLine(line, plainK, plainN));
+  const int fields = read(k, n);
+  FUZZ_CHECK(fields == PlainKLine(text, plainK, plainN));
   FUZZ_CHECK(k == plainK && n == plainN);
+  if (kOut != nullptr) *kOut = k;
+  return fields;
 }
 
+// The rules for lines as ReadLine hands them over.
 void ParseLine(std::string_view line, bool first) {
   if (first) {
     const kelvara::HeaderCheck header = kelvara::CheckHeader(line);
@@ -118,23 +107,106 @@ void ParseLine(std::string_view line, bool first) {
     size_t pos = 0;
     PlainNumber(line, pos, p);
     FUZZ_CHECK(kelvara::LeadingNumber(line) == p);
-    return;
   }
-  CheckKLine<int64_t>(line);
-  CheckKLine<int32_t>(line);
+  CheckKLine<int64_t>(line, [&](int64_t& k, int32_t& n) { return kelvara::ReadKLine(line, k, n); });
+  CheckKLine<int32_t>(line, [&](int32_t& k, int32_t& n) { return kelvara::ReadKLine(line, k, n); });
   int64_t d = 5, plainD = 5;
   size_t pos = 0;
   FUZZ_CHECK(kelvara::ReadInt64(line, d) == (PlainNumber(line, pos, plainD) ? 1 : 0));
   FUZZ_CHECK(d == plainD);
 }
 
+// The rules for lines as ReadLineView hands them over. The readers keep what they learnt of earlier
+// lines, as they do over a file.
+struct ViewParser {
+  kelvara::KLineReader wide;
+  kelvara::KLineReader narrow;
+
+  void Parse(const kelvara::LineView& line) {
+    const std::string_view text = line.text;
+    CheckKLine<int64_t>(text, [&](int64_t& k, int32_t& n) { return kelvara::ReadKLine(line, k, n); });
+    CheckKLine<int32_t>(text, [&](int32_t& k, int32_t& n) { return kelvara::ReadKLine(line, k, n); });
+    int64_t k = 0;
+    if (CheckKLine<int64_t>(text, [&](int64_t& kk, int32_t& n) { return wide.Read(line, kk, n); }, &k) == 2) {
+      const std::string_view digits = wide.KText(line);
+      if (!digits.empty()) FUZZ_CHECK(digits == std::to_string(k));
+    }
+    CheckKLine<int32_t>(text, [&](int32_t& kk, int32_t& n) { return narrow.Read(line, kk, n); });
+  }
+};
+
+// After the last line: the end stays the end, and it was no read error.
+void CheckEnd(TextFileC& file) {
+  std::string line;
+  FUZZ_CHECK(file.ReadLine(line) && line.empty());
+  FUZZ_CHECK(file.ReadLine(line) && line.empty());
+  FUZZ_CHECK(file.ReadError() == 0);
+}
+
+void ReadLines(const uint8_t* data, size_t size) {
+  TextFileC file(InputPath());
+  FUZZ_CHECK(file.OpenRead());
+  PlainTextStream model(data, size);
+  std::string line;  // one string for every read, as callers use the reader
+  for (bool first = true; !model.AtEnd(); first = false) {
+    FUZZ_CHECK(file.ReadLine(line));
+    FUZZ_CHECK(line == model.Read());
+    ParseLine(line, first);
+  }
+  CheckEnd(file);
+}
+
+void ReadViews(const uint8_t* data, size_t size, size_t blockSize) {
+  TextFileC file(InputPath(), blockSize);
+  FUZZ_CHECK(file.OpenRead());
+  PlainTextStream model(data, size);
+  kelvara::LineView line;
+  std::string spill;
+  ViewParser parser;
+  while (!model.AtEnd()) {
+    FUZZ_CHECK(file.ReadLineView(line, spill));
+    FUZZ_CHECK(line.ToString() == model.Read());
+    parser.Parse(line);
+  }
+  CheckEnd(file);
+}
+
+void ReadRuns(const uint8_t* data, size_t size, size_t maxLines) {
+  TextFileC file(InputPath());
+  FUZZ_CHECK(file.OpenRead());
+  PlainTextStream model(data, size);
+  std::string line;
+  while (!model.AtEnd()) {
+    size_t count = 0;
+    std::string_view run = file.ReadCrLfLines(maxLines, count);
+    FUZZ_CHECK(count <= maxLines);
+    if (count == 0) {
+      FUZZ_CHECK(run.empty());
+      FUZZ_CHECK(file.ReadLine(line));
+      FUZZ_CHECK(line == model.Read());
+      continue;
+    }
+    // The run is `count` lines exactly as on disk, each a whole read ending in CR LF.
+    for (size_t i = 0; i < count; ++i) {
+      const size_t lf = run.find('\n');
+      FUZZ_CHECK(lf != std::string_view::npos && lf > 0 && run[lf - 1] == '\r');
+      FUZZ_CHECK(std::string(run.substr(0, lf - 1)) + '\n' == model.Read());
+      run.remove_prefix(lf + 1);
+    }
+    FUZZ_CHECK(run.empty());
+  }
+  CheckEnd(file);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kelvara::fuzz::WriteWholeFile(InputPath(), data, size);
-  ReadAgainstModel(data, size, TextFileC::kDefaultBlockSize, ParseLine);
-  // A block of 1 to 16 bytes, chosen by the length so that every input keeps its bytes for the file.
-  ReadAgainstModel(data, size, 1 + size % 16, [](std::string_view, bool) {});
+  ReadLines(data, size);
+  // The block size and the run length come from the length, so that every input keeps its bytes for
+  // the file.
+  ReadViews(data, size, 1 + size % 16);
+  ReadRuns(data, size, 1 + size % 5);
   ::unlink(InputPath().c_str());
   return 0;
 }
