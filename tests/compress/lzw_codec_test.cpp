@@ -1,6 +1,6 @@
-// The LZW block codec (spec Part 5.1, issue 4): the worked examples and edge cases as golden tables,
-// streams built code by code, and the real codec compared with a plain reading of the Part
-// (lzw_reference.h) on generated, damaged and random inputs.
+// The LZW block codec: the worked examples and edge cases as golden tables, streams built code by
+// code, and the real codec compared with a plain reference codec (lzw_reference.h) on generated,
+// damaged and random inputs.
 #include "compress/lzw_codec.h"
 
 #include <gtest/gtest.h>
@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, DecodeGolden, ::testing::ValuesIn(kDecodeCases
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LzwDecode, ClearCodeStreamIsNineBitCodes) {
-  // The Part gives the clear-code example as seven 9-bit codes.
+  // The clear-code example is seven 9-bit codes.
   Bytes s = PackCodes({97, 98, 257, 99, 99, 258, 256});
   ASSERT_EQ(s.size(), 8u);
   const uint32_t codes[] = {97, 98, 257, 99, 99, 258, 256};
@@ -422,7 +422,7 @@ TEST(LzwDecode, StreamsFollowOneAnother) {
 // ---------------------------------------------------------------------------------------------
 // Widths and limits
 
-TEST(LzwWidths, TableOfThePart) {
+TEST(LzwWidths, WidthTable) {
   const std::pair<uint32_t, uint32_t> bounds[] = {{1, 9},       {254, 9},     {255, 10},    {766, 10},
                                                   {767, 11},    {1790, 11},   {1791, 12},   {3838, 12},
                                                   {3839, 13},   {7934, 13},   {7935, 14},   {16126, 14},
@@ -513,7 +513,7 @@ TEST(LzwLimits, BlockOf30020BytesOfDecimalLines) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Properties: real codec against the plain reading of the Part
+// Properties: real codec against the plain reference codec
 
 std::vector<Bytes> GeneratedBlocks() {
   std::vector<Bytes> blocks;

@@ -1,4 +1,4 @@
-// A plain reading of spec Part 5.1 (with the choices of issue 4), written for clarity, not speed:
+// A plain reading of the codec's format and result codes, written for clarity, not speed:
 // fresh tables per call, a 32-bit accumulator that hands out bytes one at a time, input read one
 // byte at a time, every string built on the stack. The tests and the fuzz targets compare the real
 // codec with it, byte for byte and count for count.
