@@ -143,7 +143,7 @@ bool TextFileC::TakeTypicalLine(std::string& line) {
   if (length != 0 && block[stop - 1] == '\r') --length;
   if (length >= kMaxReadChars) return false;
   line.resize(length + 1);
-  CopyText(line.data(), block + m_nPos, length);
+  kelvara::CopyShort(line.data(), block + m_nPos, length);
   line[length] = '\n';
   m_nPos = stop + 1;
   ++m_nControlNext;

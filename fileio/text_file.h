@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/short_copy.h"
 #include "fileio/text_writer.h"
 
 namespace kelvara {
@@ -98,7 +99,6 @@ class TextFileC : public DosObjC {
   // The next line when it is typical (see ReadLine), taken with `line` resized to fit; false if not.
   bool TakeTypicalLine(std::string& line);
   void DropControls() { m_nControlNext = m_nControlCount = 0; }
-  static void CopyText(char* out, const char* in, size_t size);
 
   std::unique_ptr<kelvara::TextWriter> m_writer;
   int m_fd = -1;
@@ -144,7 +144,7 @@ class TextFileC : public DosObjC {
         m_nControlNext = next + 1;
         m_nPos = stop + 1;
         char* const out = line.data();
-        CopyText(out, block + start, length);
+        kelvara::CopyShort(out, block + start, length);
         out[length] = '\n';
         return true;
       }
@@ -153,20 +153,3 @@ class TextFileC : public DosObjC {
   return ReadLineSlow(line);
 }
 
-// Copies `size` bytes between buffers that do not overlap. Lines are short: a few overlapping
-// fixed-size moves beat a call to memcpy.
-[[gnu::always_inline]] inline void TextFileC::CopyText(char* out, const char* in, size_t size) {
-  if (size >= 16) {
-    for (size_t i = 16; i < size - 16; i += 16) std::memcpy(out + i, in + i, 16);  // lines over 32
-    std::memcpy(out, in, 16);
-    std::memcpy(out + size - 16, in + size - 16, 16);
-  } else if (size >= 8) {
-    std::memcpy(out, in, 8);
-    std::memcpy(out + size - 8, in + size - 8, 8);
-  } else if (size >= 4) {
-    std::memcpy(out, in, 4);
-    std::memcpy(out + size - 4, in + size - 4, 4);
-  } else {
-    for (size_t i = 0; i < size; ++i) out[i] = in[i];
-  }
-}

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string_view>
 
+#include "fileio/short_copy.h"
+
 namespace kelvara {
 
 class TextWriter {
@@ -65,8 +67,6 @@ class TextWriter {
  private:
   class Impl;
   void Spill();  // the current buffer is full: hand it over
-  // Copies `size` bytes to a destination with room for them.
-  static void CopyShort(char* out, const char* in, size_t size);
   void Append(const char* data, size_t size);  // copies bytes as they are, spilling as needed
 
   std::unique_ptr<Impl> impl_;
@@ -81,7 +81,7 @@ class TextWriter {
   atLineStart_ = true;
   if (static_cast<size_t>(end_ - cur_) >= size + 2) [[likely]] {
     char* const out = cur_;
-    CopyShort(out, text.data(), size);
+    kelvara::CopyShort(out, text.data(), size);
     out[size] = '\r';
     out[size + 1] = '\n';
     cur_ = out + size + 2;
@@ -96,29 +96,11 @@ class TextWriter {
   if (size == 0) return;
   atLineStart_ = false;
   if (static_cast<size_t>(end_ - cur_) >= size) [[likely]] {
-    CopyShort(cur_, text.data(), size);
+    kelvara::CopyShort(cur_, text.data(), size);
     cur_ += size;
     return;
   }
   Append(text.data(), size);
-}
-
-// Lines run to a few dozen bytes: a few fixed-size moves, overlapping where the size is not a multiple
-// of theirs, beat a call to memcpy. Nothing outside [in, in + size) is read.
-[[gnu::always_inline]] inline void TextWriter::CopyShort(char* out, const char* in, size_t size) {
-  if (size >= 16) {
-    for (size_t i = 16; i + 16 < size; i += 16) std::memcpy(out + i, in + i, 16);
-    std::memcpy(out, in, 16);
-    std::memcpy(out + size - 16, in + size - 16, 16);
-  } else if (size >= 8) {
-    std::memcpy(out, in, 8);
-    std::memcpy(out + size - 8, in + size - 8, 8);
-  } else if (size >= 4) {
-    std::memcpy(out, in, 4);
-    std::memcpy(out + size - 4, in + size - 4, 4);
-  } else {
-    for (size_t i = 0; i < size; ++i) out[i] = in[i];
-  }
 }
 
 }  // namespace kelvara
