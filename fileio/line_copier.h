@@ -1,6 +1,7 @@
 // Copies lines read by TextFileC into a TextWriter without ever fusing two input lines.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,11 +11,17 @@
 
 namespace kelvara {
 
+// Where a line came from: which input, and which read of that input (1 for its first line).
+struct LineOrigin {
+  int input = 0;
+  uint64_t read = 0;
+};
+
 // A line that lost its line end (an input's last line, or one cut short at a NUL) gets one before the
-// next line is written after it. The pieces of a line longer than one read still follow each other
-// unchanged, so such a line comes out as it went in. Only a line of the same input can continue a
-// piece: a merge passes each line's input as `source`, so that an input's last line that fills a whole
-// read is still ended before a line of the other input follows it.
+// next line is written after it. A line longer than one read comes in pieces; a piece is continued
+// only by the very next read of the same input, so such a line comes out as it went in. Anything
+// else that follows a piece, a line of the other input or a later line of the same one when the
+// continuation went elsewhere, starts a line of its own.
 class LineCopier {
  public:
   explicit LineCopier(TextWriter& out) : out_(out) {}
@@ -25,42 +32,47 @@ class LineCopier {
   }
   static bool IsPiece(const LineView& line) { return !line.lf && line.text.size() == TextFileC::kMaxReadChars; }
 
-  void Write(const std::string& line) { Write(line, IsPiece(line)); }
+  void Write(const std::string& line, LineOrigin from) { Write(line, IsPiece(line), from); }
   // For a line rewritten after it was read: `isPiece` tells what the line as read was.
-  void Write(const std::string& line, bool isPiece, int source = 0) {
-    if (!out_.AtLineStart() && !Continues(source)) out_.Write("\n");
+  void Write(const std::string& line, bool isPiece, LineOrigin from) {
+    if (!out_.AtLineStart() && !Continues(from)) out_.Write("\n");
     out_.Write(line);
-    pieceOpen_ = isPiece;
-    pieceSource_ = source;
+    Remember(isPiece, from);
   }
   // The same for a line read without copying; a line that ended in LF, the typical one, is written
   // without looking for LFs in it.
-  [[gnu::always_inline]] void Write(const LineView& line, int source = 0) {
-    if (!out_.AtLineStart() && !Continues(source)) [[unlikely]] out_.Write("\n");
+  [[gnu::always_inline]] void Write(const LineView& line, LineOrigin from) {
+    if (!out_.AtLineStart() && !Continues(from)) [[unlikely]] out_.Write("\n");
     if (line.lf) [[likely]] {
       out_.WriteLine(line.text);
       pieceOpen_ = false;
       return;
     }
     out_.Write(line.text);
-    pieceOpen_ = IsPiece(line);
-    pieceSource_ = source;
+    Remember(IsPiece(line), from);
   }
-  // Lines taken with TextFileC::ReadCrLfLines, all of one input, whole and ending in CR LF.
-  void WriteCrLfLines(std::string_view lines, int source = 0) {
+  // Lines taken with TextFileC::ReadCrLfLines, all of one input, whole and ending in CR LF; `first`
+  // is the origin of the first of them.
+  void WriteCrLfLines(std::string_view lines, LineOrigin first) {
     if (lines.empty()) return;
-    if (!out_.AtLineStart() && !Continues(source)) out_.Write("\n");
+    if (!out_.AtLineStart() && !Continues(first)) out_.Write("\n");
     out_.WriteCrLfLines(lines);
     pieceOpen_ = false;
   }
   TextWriter& writer() { return out_; }
 
  private:
-  bool Continues(int source) const { return pieceOpen_ && pieceSource_ == source; }
+  bool Continues(LineOrigin from) const {
+    return pieceOpen_ && from.input == piece_.input && from.read == piece_.read + 1;
+  }
+  void Remember(bool isPiece, LineOrigin from) {
+    pieceOpen_ = isPiece;
+    piece_ = from;
+  }
 
   TextWriter& out_;
   bool pieceOpen_ = false;  // the last line written is the first part of a longer line
-  int pieceSource_ = 0;     // the input that line came from
+  LineOrigin piece_;        // where that line came from
 };
 
 }  // namespace kelvara

@@ -27,7 +27,7 @@ void CKelvaraView::OnExtractK() {
   AppendLog("Input Line 1 was " + std::string(kelvara::HeaderQuote(line)));
   TakeLogSnapshot();
   kelvara::LineCopier copier(*out.GetFile());
-  copier.Write(line);
+  copier.Write(line, {1, 1});
 
   // The k lines are looked at where they lie in the read block.
   kelvara::LineView kLine;
@@ -46,13 +46,15 @@ void CKelvaraView::OnExtractK() {
   kLines.Read(kLine, k, baseN);
 
   uint32_t count = 0;
+  uint64_t reads = 2;  // the line in hand is the input's second read
   for (;;) {
     if (++count % 100000 == 0) {
       ShowProgress(count, in.BytesConsumed(), in.FileSize());
       if (int failure = copier.writer().Error()) return ReportWriteError(failure);
     }
-    if (lowerK <= k && k <= upperK) copier.Write(kLine);
+    if (lowerK <= k && k <= upperK) copier.Write(kLine, {1, reads});
     if (!in.ReadLineView(kLine, spill) || kLine.empty()) break;
+    ++reads;
     // A field the line lacks keeps its value; after normalising, the line counts as at the base n.
     int32_t n = baseN;
     kLines.Read(kLine, k, n);

@@ -33,9 +33,10 @@ void CKelvaraView::OnSetNewP() {
   TakeLogSnapshot();
 
   kelvara::LineCopier copier(*out.GetFile());
-  copier.Write(line, isPiece);  // line 1, the first of the count; progress comes at multiples of 100000
-  // The other lines are copied from where they lie in the read block. Lines that end in CR LF come
-  // out as they are, so a run of them goes in one piece, up to the line before the next progress line.
+  copier.Write(line, isPiece, {1, 1});  // line 1, the first of the count; progress comes at multiples of 100000
+  // The other lines are copied from where they lie in the read block; every line read is written, so
+  // the count of lines read tells where each came from. Lines that end in CR LF come out as they are,
+  // so a run of them goes in one piece, up to the line before the next progress line.
   kelvara::LineView next;
   std::string spill;
   uint32_t count = 1;
@@ -44,7 +45,7 @@ void CKelvaraView::OnSetNewP() {
       size_t lines;
       const std::string_view run = in.ReadCrLfLines(beforeProgress, lines);
       if (lines != 0) {
-        copier.WriteCrLfLines(run);
+        copier.WriteCrLfLines(run, {1, count + 1u});
         count += static_cast<uint32_t>(lines);
         continue;
       }
@@ -54,7 +55,7 @@ void CKelvaraView::OnSetNewP() {
       ShowProgress(count, in.BytesConsumed(), in.FileSize());
       if (int failure = copier.writer().Error()) return ReportWriteError(failure);
     }
-    copier.Write(next);
+    copier.Write(next, {1, count});
   }
 
   if (in.ReadError()) return ReportReadError(in.ReadError());

@@ -112,7 +112,7 @@ LoopResult RunIntersectSteps(CKelvaraView& view, MergeInput& in1, MergeInput& in
     } else if (in2.ended) {
       r = a.Drop(log, result.removed1);
     } else if (in1.k == in2.k) {
-      out.Write(in1.line, 1);
+      out.Write(in1.line, in1.Origin());
       r = a.Advance();
       if (r == ReadResult::Ok) r = b.Advance();
     } else if (static_cast<uint64_t>(in1.k) < static_cast<uint64_t>(in2.k)) {

@@ -27,7 +27,7 @@ namespace {
 // Reads line 1 of an input into `line`. False, with the report logged, when the input is empty or a
 // read failed.
 bool ReadHeaderLine(CKelvaraView& view, MergeInput& in, int number) {
-  in.file.ReadLine(in.header);
+  in.ReadHeader();
   if (!in.header.empty()) return true;
   if (in.ReadError()) {
     view.ReportReadError(in.ReadError());
@@ -38,8 +38,7 @@ bool ReadHeaderLine(CKelvaraView& view, MergeInput& in, int number) {
 }
 
 bool ReadFirstKLine(CKelvaraView& view, MergeInput& in, int number) {
-  in.file.ReadLineView(in.line, in.spill);
-  if (!in.line.empty()) return true;
+  if (in.ReadNext()) return true;
   if (in.ReadError()) {
     view.ReportReadError(in.ReadError());
   } else {
@@ -70,8 +69,8 @@ void CKelvaraView::RunMerge(MergeMode mode) {
   if (intersecting) m_strLogFile = m_form.GetControlText(IDC_LOGFILE);
   BeginOperation();
 
-  MergeInput in1(m_strInFile1);
-  MergeInput in2(m_strInFile2);
+  MergeInput in1(m_strInFile1, 1);
+  MergeInput in2(m_strInFile2, 2);
   TextFileC out(m_strOutFile);
   TextFileC log(m_strLogFile);
   std::string error;
@@ -132,10 +131,11 @@ void CKelvaraView::RunMerge(MergeMode mode) {
   const int64_t p1 = kelvara::LeadingNumber(in1.header);
   const int64_t p2 = kelvara::LeadingNumber(in2.header);
   const bool useFile2 = keepLarger ? p1 < p2 : p1 > p2;
-  const std::string& header = useFile2 ? in2.header : in1.header;
+  const MergeInput& headerInput = useFile2 ? in2 : in1;
+  const std::string& header = headerInput.header;
   kelvara::TextWriter& output = *out.GetFile();
   kelvara::LineCopier copier(output);
-  copier.Write(header, kelvara::LineCopier::IsPiece(header), useFile2 ? 2 : 1);
+  copier.Write(header, headerInput.Origin());
   AppendLog("Using p=" + std::to_string(useFile2 ? p2 : p1) + (useFile2 ? " from file 2, " : " from file 1, ") +
             std::string(kelvara::HeaderQuote(header)));
   TakeLogSnapshot();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fileio/line_copier.h"
 #include "fileio/line_view.h"
 #include "fileio/text_file.h"
 #include "inputfile/k_line_view.h"
@@ -11,19 +12,30 @@
 namespace kelvara::merge {
 
 struct MergeInput {
-  explicit MergeInput(const std::string& path) : file(path) {}
+  MergeInput(const std::string& path, int number) : file(path), number(number) {}
+
+  // Reads line 1 into `header`; empty at the end of data or after a failed read.
+  void ReadHeader() {
+    file.ReadLine(header);
+    ++reads;
+  }
 
   // Reads the next line into `line`. False once the data has ended; `ended` is then set, and
   // ReadError() tells whether a failed read ended it.
   [[gnu::always_inline]] bool ReadNext() {
     file.ReadLineView(line, spill);
+    ++reads;
     if (!line.empty()) [[likely]] return true;
     ended = true;
     return false;
   }
   int ReadError() const { return file.ReadError(); }
+  // Where the line in hand came from, for a LineCopier.
+  LineOrigin Origin() const { return {number, reads}; }
 
   TextFileC file;
+  int number;          // 1 or 2
+  uint64_t reads = 0;  // reads so far; the line in hand is the latest
   std::string header;  // line 1 as read
   LineView line;       // the line in hand, exactly as read; empty once ended
   std::string spill;   // holds the line in hand when the reader cannot hand it over in place

@@ -28,14 +28,14 @@ LoopResult RunNotIntersectSteps(MergeInput& in1, MergeInput& in2, LineCopier& ou
     // k holds a sign-extended 32-bit value, so comparing it as 64 bits orders it as 32 bits.
     if (in1.ended || (!in2.ended && in2.k < in1.k)) {
       ++result.removed2;
-      log.Write(in2.line, 2);
+      log.Write(in2.line, in2.Origin());
       ok = Advance(in2);
     } else if (in2.ended || in1.k < in2.k) {
       ++result.removed1;
-      log.Write(in1.line, 1);
+      log.Write(in1.line, in1.Origin());
       ok = Advance(in1);
     } else {
-      out.Write(in1.line, 1);
+      out.Write(in1.line, in1.Origin());
       ok = Advance(in1) && Advance(in2);
     }
     if (!ok) {

@@ -27,11 +27,11 @@ LoopResult RunUnionSteps(MergeInput& in1, MergeInput& in2, LineCopier& out, Step
     bool ok;
     if (!in1.ended && (in2.ended || static_cast<uint64_t>(in1.k) <= static_cast<uint64_t>(in2.k))) {
       const bool both = !in2.ended && in1.k == in2.k;
-      out.Write(in1.line, 1);
+      out.Write(in1.line, in1.Origin());
       ok = Advance(in1);
       if (ok && both) ok = Advance(in2);
     } else {
-      out.Write(in2.line, 2);
+      out.Write(in2.line, in2.Origin());
       ok = Advance(in2);
     }
     if (!ok) return {LoopEnd::ReadError, in1.ReadError() ? in1.ReadError() : in2.ReadError()};

@@ -227,9 +227,11 @@ TEST(LineCopierViews, CopiesViewsAsTheLinesTheyStandFor) {
   TextWriter views(OpenForWriting(dir / "views.txt"));
   LineCopier viaStrings(strings);
   LineCopier viaViews(views);
+  uint64_t read = 0;
   for (const std::string& line : lines) {
-    viaStrings.Write(line);
-    viaViews.Write(LineView::Of(line));
+    ++read;
+    viaStrings.Write(line, {1, read});
+    viaViews.Write(LineView::Of(line), {1, read});
   }
   ASSERT_EQ(strings.Close(), 0);
   ASSERT_EQ(views.Close(), 0);
