@@ -9,7 +9,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QThread>
+#include <algorithm>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -38,8 +44,8 @@ QString FromBytes(const std::string& text) { return QString::fromLocal8Bit(text.
 std::string ToBytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 // The log text separates lines with CR LF; the text box wants bare line feeds.
-QString ToDisplayText(const std::string& text) {
-  QString display = FromBytes(text);
+QString ToDisplayText(std::string_view text) {
+  QString display = QString::fromLocal8Bit(text.data(), qsizetype(text.size()));
   display.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return display;
 }
@@ -115,13 +121,52 @@ void QtFormServices::SetControlText(int id, const std::string& text) {
   }
 }
 
+void QtFormServices::UpdateLogText(size_t keep, std::string_view append) {
+  QPlainTextEdit* log = m_form.ActivityLog();
+  if (log == nullptr) return;
+  QTextDocument& document = *log->document();
+  if (keep == 0) {
+    m_logMarks.clear();
+    // setPlainText leaves the caret at the start, so the box shows the text from its first line.
+    log->setPlainText(ToDisplayText(append));
+  } else {
+    // The view keeps either nothing or the log as an earlier update left it: cut back to that mark.
+    auto mark = std::upper_bound(m_logMarks.begin(), m_logMarks.end(), keep,
+                                 [](size_t bytes, const LogMark& m) { return bytes < m.bytes; });
+    const int position = mark == m_logMarks.begin() ? 0 : std::prev(mark)->position;
+    m_logMarks.erase(mark, m_logMarks.end());
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    if (cursor.position() > position) {
+      cursor.setPosition(position, QTextCursor::KeepAnchor);
+      cursor.removeSelectedText();
+    }
+    cursor.insertText(ToDisplayText(append));
+    // Like a text set whole, the box shows the log from its first line.
+    log->verticalScrollBar()->setValue(0);
+    log->horizontalScrollBar()->setValue(0);
+  }
+  m_logMarks.push_back({keep + append.size(), document.characterCount() - 1});
+}
+
 void QtFormServices::RepaintControl(int id) {
   QWidget* control = m_form.Control(id);
   if (control == nullptr) return;
-  // A text box draws its text in its viewport; painting both now keeps the log current while a
-  // synchronous operation holds the UI thread.
+  // A synchronous operation holds the UI thread, so the log is painted here and now; but no more often
+  // than the screen shows frames: a later line within the same frame is painted with the next one, or
+  // by the event loop once the operation returns.
+  const qreal refreshRate = control->screen() != nullptr ? control->screen()->refreshRate() : 0;
+  const qint64 frameMs = refreshRate >= 1 ? qint64(1000 / refreshRate) : 16;
+  auto* area = qobject_cast<QAbstractScrollArea*>(control);
+  if (m_sinceLogPainted.isValid() && m_sinceLogPainted.elapsed() < frameMs) {
+    control->update();
+    if (area != nullptr) area->viewport()->update();
+    return;
+  }
+  // A text box draws its text in its viewport: both are painted.
   control->repaint();
-  if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) area->viewport()->repaint();
+  if (area != nullptr) area->viewport()->repaint();
+  m_sinceLogPainted.start();
 }
 
 bool QtFormServices::IsButtonChecked(int id) {

@@ -2,10 +2,12 @@
 // file dialogs, the log-message queue to the UI thread, the worker thread and the frame.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "form/form_services.h"
 
@@ -36,6 +38,7 @@ class QtFormServices : public QObject, public FormServices {
 
   std::string GetControlText(int id) override;
   void SetControlText(int id, const std::string& text) override;
+  void UpdateLogText(size_t keep, std::string_view append) override;
   void RepaintControl(int id) override;
   bool IsButtonChecked(int id) override;
   void SetButtonCheck(int id, bool checked) override;
@@ -57,6 +60,15 @@ class QtFormServices : public QObject, public FormServices {
   CKelvaraView* m_view = nullptr;
   std::atomic<bool> m_shuttingDown{false};
   std::thread m_worker;
+
+  // Where each log update ended: its length in the view's bytes and in the box's characters, so that a
+  // rolled-back log is cut at the character that matches.
+  struct LogMark {
+    size_t bytes;
+    int position;
+  };
+  std::vector<LogMark> m_logMarks;
+  QElapsedTimer m_sinceLogPainted;
 };
 
 // Shows the view's owner-less message boxes (a thread procedure given no view) with QMessageBox.

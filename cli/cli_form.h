@@ -31,6 +31,8 @@ class CliForm : public FormServices {
 
   std::string GetControlText(int id) override;
   void SetControlText(int id, const std::string& text) override;
+  // The log goes to stdout line by line (LogLineAppended); its text is not kept here.
+  void UpdateLogText(size_t, std::string_view) override {}
   void RepaintControl(int) override {}
   bool IsButtonChecked(int id) override;
   void SetButtonCheck(int id, bool checked) override;

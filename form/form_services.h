@@ -2,6 +2,7 @@
 // realise this interface; the view's logic is the same for both.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,6 +30,10 @@ class FormServices {
   virtual std::string GetControlText(int id) = 0;
   // Replaces the whole text of control `id`.
   virtual void SetControlText(int id, const std::string& text) = 0;
+  // Shows as the activity log the first `keep` bytes of the text it shows now, followed by `append`.
+  // The view hands over only what changed, so a line costs the same however long the log has grown;
+  // `keep` 0 replaces whatever the box showed.
+  virtual void UpdateLogText(size_t keep, std::string_view append) = 0;
   // Paints control `id` before returning, so a long operation on the UI thread shows its log.
   virtual void RepaintControl(int id) = 0;
   // Whether a radio button or check box is selected.

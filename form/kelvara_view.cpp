@@ -28,7 +28,9 @@ void CKelvaraView::AppendLogLine(std::string_view text, bool progress, uint64_t 
                                  uint64_t bytesTotal) {
   if (!m_strActivity.empty()) m_strActivity += "\r\n";
   m_strActivity += text;
-  m_form.SetControlText(IDC_ACTIVITY, m_strActivity);
+  // The box is given only the bytes it does not show yet.
+  m_form.UpdateLogText(m_nLogShown, std::string_view(m_strActivity).substr(m_nLogShown));
+  m_nLogShown = m_strActivity.size();
   // Synchronous operations hold the UI thread; painting now is what keeps the log readable meanwhile.
   m_form.RepaintControl(IDC_ACTIVITY);
   if (progress) {

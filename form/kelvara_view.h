@@ -88,8 +88,9 @@ class CKelvaraView {
   // Refuses an output that is the same file as an input or as another output (file identity, not
   // spelling): reports it and returns false. True when `output` is distinct from every one of `others`.
   bool CheckDistinctOutput(NamedPath output, std::initializer_list<NamedPath> others, bool messageBox);
-  // The log snapshot under the rolling progress line.
-  void TakeLogSnapshot() { m_strLogSnapshot = m_strActivity; }
+  // The log snapshot under the rolling progress line. Lines are only ever added after it until the
+  // next operation begins, so the log's length then is all a snapshot needs to hold.
+  void TakeLogSnapshot() { m_nLogSnapshot = m_strActivity.size(); }
   // Rolls the log back to the snapshot and appends "Processed N input lines.".
   void ShowProgress(uint32_t count, uint64_t bytesDone, uint64_t bytesTotal);
   // An error line: logged, and the run counts as failed whatever follows.
@@ -155,7 +156,8 @@ class CKelvaraView {
   void AppendLogLine(std::string_view text, bool progress, uint64_t bytesDone, uint64_t bytesTotal);
 
   kelvara::FormServices& m_form;
-  std::string m_strLogSnapshot;
+  size_t m_nLogSnapshot = 0;  // length of the log at the snapshot
+  size_t m_nLogShown = 0;     // leading bytes of the log that the box shows as they are
   std::string m_strJobInFile;
   std::string m_strJobOutFile;
   std::atomic<kelvara::RunOutcome> m_runOutcome{kelvara::RunOutcome::None};

@@ -1,5 +1,6 @@
 // The steps every button operation shares: clearing the log, existence and open-failure reports, the
 // overwrite query, the same-file guard, the rolling progress line and the closing line.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -17,7 +18,8 @@ using kelvara::RunOutcome;
 void CKelvaraView::BeginOperation() {
   // The box keeps showing the old text until the operation's first line replaces it.
   m_strActivity.clear();
-  m_strLogSnapshot.clear();
+  m_nLogSnapshot = 0;
+  m_nLogShown = 0;
   m_runOutcome = RunOutcome::None;
   m_bErrorLogged = false;
 }
@@ -92,7 +94,8 @@ bool CKelvaraView::CheckDistinctOutput(NamedPath output, std::initializer_list<N
 
 void CKelvaraView::ShowProgress(uint32_t count, uint64_t bytesDone, uint64_t bytesTotal) {
   // Rolling back to the snapshot drops the previous progress line, so the log does not grow.
-  m_strActivity = m_strLogSnapshot;
+  m_strActivity.resize(std::min(m_nLogSnapshot, m_strActivity.size()));
+  m_nLogShown = std::min(m_nLogShown, m_strActivity.size());
   // The count is shown as a 32-bit signed number.
   std::string line = "Processed " + std::to_string(static_cast<int32_t>(count)) + " input lines.";
   AppendLogLine(line, true, bytesDone, bytesTotal);

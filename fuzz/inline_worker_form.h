@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "form/control_ids.h"
 #include "form/form_services.h"
 #include "form/kelvara_view.h"
 
@@ -23,6 +24,11 @@ class InlineWorkerForm : public FormServices {
     return it == texts.end() ? std::string() : it->second;
   }
   void SetControlText(int id, const std::string& text) override { texts[id] = text; }
+  void UpdateLogText(size_t keep, std::string_view append) override {
+    std::string& log = texts[IDC_ACTIVITY];
+    log.resize(keep);
+    log += append;
+  }
   void RepaintControl(int) override {}
   bool IsButtonChecked(int id) override { return checks[id]; }
   void SetButtonCheck(int id, bool checked) override { checks[id] = checked; }

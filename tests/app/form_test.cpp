@@ -2,6 +2,7 @@
 // and position, the tab order, the edits and the activity log.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,6 +11,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
+
+#include <chrono>
+#include <thread>
 
 #include "app/dialog_template.h"
 #include "app_fixture.h"
@@ -220,19 +224,52 @@ class FormTest : public QObject {
     QCOMPARE(app.Frame().Services().GetControlText(IDC_ACTIVITY), app.View().GetActivityText());
   }
 
-  // A synchronous operation holds the UI thread; each log line must be painted before AppendLog returns.
-  void appendLogPaintsAtOnce() {
+  // The box follows the view's log through a new operation, snapshots and rolled-back progress lines,
+  // handed over piece by piece; text beyond ASCII is cut where the view cuts it.
+  void activityLogFollowsRollbacks() {
+    StartedApp& app = *m_app;
+    CKelvaraView& view = app.View();
+    QPlainTextEdit& log = *app.Form().ActivityLog();
+    view.BeginOperation();
+    view.AppendLog("Using p=5 from file 1, 5:\xc3\xa9t\xc3\xa9");
+    view.TakeLogSnapshot();
+    for (uint32_t step = 1; step <= 30; ++step) {
+      if (step % 4 == 0) {
+        view.LogError("*E* Invalid i64k1 in line 9\xe2\x80\xa6 " + std::to_string(step));
+        view.TakeLogSnapshot();
+      }
+      view.ShowProgress(step, 0, 0);
+      QCOMPARE(app.Frame().Services().GetControlText(IDC_ACTIVITY), view.GetActivityText());
+    }
+    view.LogClosingLine("Merge done, 0 Ks removed File 1, 0 Ks removed file 2");
+    QCOMPARE(app.Frame().Services().GetControlText(IDC_ACTIVITY), view.GetActivityText());
+    QCOMPARE(log.blockCount(), 1 + 2 * 7 + 1 + 1);
+    QCOMPARE(log.verticalScrollBar()->value(), 0);
+  }
+
+  // A synchronous operation holds the UI thread; a log line is painted before AppendLog returns, but
+  // no more often than the screen shows frames: a line within the same frame waits for the next paint.
+  void appendLogPaintsAtOnceOncePerFrame() {
     StartedApp& app = *m_app;
     QWidget* viewport = app.Form().ActivityLog()->viewport();
     QTest::qWait(0);
     PaintCounter counter;
     viewport->installEventFilter(&counter);
+    const auto pastOneFrame = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
+    pastOneFrame();
     app.View().AppendLog("first");
     const int afterFirst = counter.paints;
-    app.View().AppendLog("second");
-    viewport->removeEventFilter(&counter);
     QVERIFY(afterFirst >= 1);
-    QVERIFY(counter.paints > afterFirst);
+    // However fast the lines come, at most one paint a frame (none of the screens here is above 100 Hz).
+    QElapsedTimer appending;
+    appending.start();
+    for (int i = 0; i < 1000; ++i) app.View().AppendLog("in a burst");
+    QVERIFY(counter.paints - afterFirst <= appending.elapsed() / 10 + 1);
+    pastOneFrame();
+    const int beforeLater = counter.paints;
+    app.View().AppendLog("a frame later");
+    QVERIFY(counter.paints > beforeLater);
+    viewport->removeEventFilter(&counter);
   }
 
   // The initial update shrinks the window around the form, but never grows it.

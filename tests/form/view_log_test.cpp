@@ -63,6 +63,32 @@ TEST_F(ViewTest, PostedLinesFromAnotherThreadArriveInOrder) {
   for (int i = 0; i < 1000; ++i) EXPECT_EQ(form.lines[i], std::to_string(i));
 }
 
+// A long operation appends many lines, takes a snapshot after each that must survive, and rolls the
+// progress line back over and over: every update must hand the box only what changed, so that the work
+// stays linear in the log's length however many lines there are, and the box shows the view's text.
+TEST_F(ViewTest, LogUpdatesHandOverOnlyWhatChanged) {
+  view.AppendLog("before the operation");
+  view.BeginOperation();  // the box keeps its old text until the next line replaces it
+  view.AppendLog("first line");
+  view.TakeLogSnapshot();
+  for (uint32_t i = 1; i <= 20000; ++i) {
+    if (i % 7 == 0) {
+      view.LogError("*E* line " + std::to_string(i));
+      view.TakeLogSnapshot();
+    }
+    if (i % 5 == 0) view.ShowProgress(i, 0, 0);
+  }
+  view.LogClosingLine("done");
+  const std::string& text = view.GetActivityText();
+  EXPECT_EQ(form.texts[IDC_ACTIVITY], text);
+  // A progress line shown before an error line stays with it.
+  EXPECT_TRUE(text.starts_with("first line\r\nProcessed 5 input lines.\r\n*E* line 7\r\nProcessed 10 input lines.\r\n*E* line 14\r\n"));
+  EXPECT_TRUE(text.ends_with("Processed 19995 input lines.\r\n*E* line 19999\r\nProcessed 20000 input lines.\r\ndone"));
+  // Every error line once, and each progress line once more than it stays: far below the quadratic
+  // cost of handing over the whole log each time.
+  EXPECT_LE(form.logBytesUpdated, text.size() + 4000 * sizeof("\r\nProcessed 20000 input lines."));
+}
+
 struct ChooseCase {
   void (CKelvaraView::*handler)();
   int edit;

@@ -3,6 +3,8 @@
 // threads.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -13,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "form/control_ids.h"
 #include "form/form_services.h"
 #include "form/kelvara_view.h"
 
@@ -35,7 +38,17 @@ class FakeForm : public FormServices {
     auto it = texts.find(id);
     return it == texts.end() ? std::string() : it->second;
   }
-  void SetControlText(int id, const std::string& text) override { texts[id] = text; }
+  void SetControlText(int id, const std::string& text) override {
+    texts[id] = text;
+    if (id == IDC_ACTIVITY) logBytesUpdated += text.size();
+  }
+  void UpdateLogText(size_t keep, std::string_view append) override {
+    std::string& log = texts[IDC_ACTIVITY];
+    if (keep > log.size()) ADD_FAILURE() << "the view keeps " << keep << " bytes of a log of " << log.size();
+    log.resize(keep);
+    log += append;
+    logBytesUpdated += append.size();
+  }
   void RepaintControl(int id) override { ++repaints[id]; }
   bool IsButtonChecked(int id) override { return checks[id]; }
   void SetButtonCheck(int id, bool checked) override { checks[id] = checked; }
@@ -109,6 +122,7 @@ class FakeForm : public FormServices {
   bool refuseWorkers = false;
   int closeRequests = 0;
   int fits = 0;
+  size_t logBytesUpdated = 0;  // bytes handed to the log box, all updates together
   std::vector<std::string> lines;     // lines appended to the log, progress lines apart
   std::vector<std::string> progress;  // progress lines
 
