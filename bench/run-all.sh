@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the benchmarks on generated files and prints times, MB/s and ratios beside standard tools:
-# the text line file, then the operations (bench/operations.sh), then Compress and Expand (bench/codec.sh).
+# the text line file, then the operations (bench/operations.sh), the activity log under a flood of error
+# lines (bench/activity_log.sh), then Compress and Expand (bench/codec.sh).
 #
 # usage: bench/run-all.sh BINDIR
 # The generated inputs are kept in $KELVARA_BENCH_DIR (default /tmp/kelvara-bench) between runs; every
@@ -63,6 +64,10 @@ rm -f "$OUT"
 # --- Operations: the merges, Set New P and Extract K against cat and sort -m ------------------------
 echo
 bash "$(dirname "${BASH_SOURCE[0]}")/operations.sh" "$BIN"
+
+# --- Activity log: error lines by the million --------------------------------------------------------
+echo
+bash "$(dirname "${BASH_SOURCE[0]}")/activity_log.sh" "$BIN"
 
 # --- Codec: Compress and Expand against gzip, compress and zstd ------------------------------------
 echo
