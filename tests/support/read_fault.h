@@ -1,7 +1,8 @@
 // Fault injection for reads: makes read() fail on one chosen file after a given number of its bytes,
 // so that a read error can strike in the middle of an input, where no real file can be made to fail.
+// io_fault.h strikes other calls, and any one call.
 //
-// The test executable that links read_fault.cpp replaces the C library's read() for the whole process.
+// The test executable that links io_fault.cpp replaces the C library's read() for the whole process.
 // While no fault is armed every call goes straight to the system; with one armed, only descriptors of
 // the chosen file (by device and inode, whatever path opened it) are affected.
 #pragma once
