@@ -59,6 +59,14 @@ CEBinFile::~CEBinFile() {
   m_hFile = kInvalidHandle;
 }
 
+int CEBinFile::Close() {
+  if (m_hFile == kInvalidHandle) return 0;
+  // Not retried on EINTR: the descriptor is gone whatever close reports.
+  const int result = close(m_hFile);
+  m_hFile = kInvalidHandle;
+  return result == 0 ? 0 : errno;
+}
+
 bool CEBinFile::sglReadOpen(std::string& errorText) {
   if (m_hFile != kInvalidHandle) {
     errorText = kReadAlreadyOpen;
