@@ -21,8 +21,8 @@ const char kInput2[] = "7:b\n10 10\n30 10\n";
 class FrameTest : public MergeFixture, public ::testing::WithParamInterface<Mode> {
  protected:
   Mode mode() const { return GetParam(); }
-  // A report of frame steps 3 and 4: the same text in a plain message box and in the log, and nothing
-  // written anywhere.
+  // A missing input or a failed open: the same text in a plain message box and in the log, and
+  // nothing written anywhere.
   void ExpectReport(const MergeResult& r, const std::string& text) {
     EXPECT_EQ(r.log, Lines{text});
     ASSERT_EQ(r.boxes.size(), 1u);
