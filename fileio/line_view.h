@@ -17,7 +17,8 @@ namespace kelvara {
 struct LineView {
   // Bytes that may be loaded from text.data() of a view that ReadLineView handed over, whatever the
   // size of its text, so that a parser can take eight bytes at a time. The byte right after the text
-  // is its line end (CR or LF) or, for a line without one, a NUL; the bytes after that are undefined.
+  // is its line end (CR or LF) or, for a line without one, a NUL; the bytes after that are of no
+  // meaning, but initialised (zero, or what an earlier read left there).
   static constexpr size_t kReadAhead = 32;
 
   std::string_view text;  // the line less its LF

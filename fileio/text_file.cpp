@@ -60,8 +60,9 @@ bool TextFileC::OpenRead() {
     return false;
   }
   if (!m_block) {
-    m_block = std::make_unique_for_overwrite<char[]>(m_nBlockSize + kelvara::kLineBreakScanPadding);
-    std::memset(m_block.get() + m_nBlockSize, 0, kelvara::kLineBreakScanPadding);  // only ever loaded, never used
+    // Zeroed once, not per read: the scan and the parsers load past the data, into the padding and
+    // into the part of the block that no read has filled yet; what they load must be initialised.
+    m_block = std::make_unique<char[]>(m_nBlockSize + kelvara::kLineBreakScanPadding);
     m_controls = std::make_unique_for_overwrite<uint32_t[]>(kScanWindow + kelvara::kLineBreakScanSlack);
   }
   m_fd = fd;
@@ -124,7 +125,11 @@ uint64_t TextFileC::BytesConsumed() const {
 
 bool TextFileC::ReadLineSlow(std::string& line) {
   if (!IsOpen()) return false;
-  if (line.capacity() < kLineCapacity) line.reserve(kLineCapacity);
+  if (line.capacity() < kLineCapacity) {
+    // Written once rather than reserved: a parser loads past the line's end (LineView::kReadAhead).
+    line.resize(kLineCapacity);
+    line.clear();
+  }
   if (m_bEof || !m_bReading) {
     line.clear();
     return true;
