@@ -143,9 +143,7 @@ bool TextFileC::TakeTypicalLine(std::string& line) {
   if (m_nControlNext == m_nControlCount) return false;
   const char* const block = m_block.get();
   const size_t stop = m_controls[m_nControlNext];
-  if (block[stop] != '\n') return false;
-  size_t length = stop - m_nPos;
-  if (length != 0 && block[stop - 1] == '\r') --length;
+  const size_t length = TypicalLength(block, m_nPos, stop);
   if (length >= kMaxReadChars) return false;
   line.resize(length + 1);
   kelvara::CopyShort(line.data(), block + m_nPos, length);
