@@ -116,6 +116,10 @@ void Compress(CKelvaraView& view, const std::string& inPath, const std::string& 
   if (!blocks.Wait()) return ReportBlockFailure(view, blocks);
   if (input.ReadError() != 0) return ReportNoLine(view, input, "");
   if (!view.FlushBuffer(output)) return view.PostError("PutBuffer failed");
+  // The file counts as written only once it is closed without an error.
+  if (const int failure = output.Close()) {
+    return view.PostError(kelvara::text::kWriteError + kelvara::ErrorText(failure));
+  }
   if (view.m_bAbort != 0) view.PostLog("Compression aborted");
   view.PostLog(std::to_string(count + 2) + " lines processed");
   view.PostLog("Compression finished " + inPath);

@@ -17,6 +17,7 @@
 #include "compress/job_guard.h"
 #include "fileio/bin_file.h"
 #include "fileio/decimal_format.h"
+#include "fileio/eight_digits.h"
 #include "fileio/error_text.h"
 #include "fileio/text_file.h"
 #include "form/kelvara_view.h"
@@ -113,18 +114,9 @@ inline bool ReadShortDifference(const char* start, const char* lf, const char* r
   const char* const digits = start + (negative ? 1 : 0);
   const auto count = static_cast<size_t>(lf - digits);
   if (count - 1 >= 8 || readable - digits < 8) return false;  // count 0 wraps around
-  uint64_t chunk;
-  std::memcpy(&chunk, digits, 8);
-  // Digits become 0 to 9; every other byte 10 or more (its high bit kept apart, so no carry crosses).
-  const uint64_t values = chunk ^ 0x3030303030303030;
-  const uint64_t notDigit = (((values & 0x7F7F7F7F7F7F7F7F) + 0x7676767676767676) | values) & 0x8080808080808080;
-  if ((notDigit & (~uint64_t{0} >> (64 - 8 * count))) != 0) return false;
-  // The digits, moved up behind leading zeros, then combined in pairs, fours and eights.
-  uint64_t v = values << (8 * (8 - count));
-  v = (v * 10) + (v >> 8);
-  v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-       (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-      32;
+  const uint64_t chunk = kelvara::eight_digits::Load(digits);
+  if (!kelvara::eight_digits::LeadingDigits(chunk, count)) return false;
+  const uint64_t v = kelvara::eight_digits::Value(chunk, count);
   d = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
   return true;
 }

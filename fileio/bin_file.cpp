@@ -59,6 +59,14 @@ CEBinFile::~CEBinFile() {
   m_hFile = kInvalidHandle;
 }
 
+int CEBinFile::Close() {
+  if (m_hFile == kInvalidHandle) return 0;
+  // Not retried on EINTR: the descriptor is gone whatever close reports.
+  const int result = close(m_hFile);
+  m_hFile = kInvalidHandle;
+  return result == 0 ? 0 : errno;
+}
+
 bool CEBinFile::sglReadOpen(std::string& errorText) {
   if (m_hFile != kInvalidHandle) {
     errorText = kReadAlreadyOpen;
@@ -101,10 +109,16 @@ bool CEBinFile::sglWriteOpenNew(std::string& errorText) {
       return false;
     }
     // Only a file or a link is deleted; a device, pipe or folder under the name stays, and the
-    // exclusive create below then fails with "File exists".
+    // exclusive create below then fails with "File exists". A folder is named as what it is.
     struct stat entry {};
-    if (lstat(m_strPath.c_str(), &entry) == 0 && (S_ISREG(entry.st_mode) || S_ISLNK(entry.st_mode))) {
-      unlink(m_strPath.c_str());  // a failure shows in the create below
+    if (lstat(m_strPath.c_str(), &entry) == 0) {
+      if (S_ISDIR(entry.st_mode)) {
+        errno = EISDIR;
+        GetLastErrorText(errorText);
+        return false;
+      }
+      // A failed delete shows in the create below.
+      if (S_ISREG(entry.st_mode) || S_ISLNK(entry.st_mode)) unlink(m_strPath.c_str());
     }
   }
   const int fd = open(m_strPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

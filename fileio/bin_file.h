@@ -35,6 +35,9 @@ class CEBinFile : public CEFileObject {
   bool sglReadOpen(std::string& errorText);
   // Deletes the file under the path, then creates a new empty file for writing.
   bool sglWriteOpenNew(std::string& errorText);
+  // Closes the handle. Returns 0, or the errno of a failed close: a file system may report a write
+  // error only here, so a writer checks it. The handle is released either way.
+  int Close();
   // The descriptor, or kInvalidHandle while no file is open.
   int GetHandle() const { return m_hFile; }
 

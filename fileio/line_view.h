@@ -17,7 +17,8 @@ namespace kelvara {
 struct LineView {
   // Bytes that may be loaded from text.data() of a view that ReadLineView handed over, whatever the
   // size of its text, so that a parser can take eight bytes at a time. The byte right after the text
-  // is its line end (CR or LF) or, for a line without one, a NUL; the bytes after that are undefined.
+  // is its line end (CR or LF) or, for a line without one, a NUL; the bytes after that are of no
+  // meaning, but initialised (zero, or what an earlier read left there).
   static constexpr size_t kReadAhead = 32;
 
   std::string_view text;  // the line less its LF
@@ -43,8 +44,8 @@ struct LineView {
 
 }  // namespace kelvara
 
-// The typical line (see ReadLine) is handed over where it lies in the block; any other line is read
-// into `spill` by the same path that ReadLine takes.
+// The typical line (see TypicalLength) is handed over where it lies in the block; any other line is
+// read into `spill` by the same path that ReadLine takes.
 [[gnu::always_inline]] inline bool TextFileC::ReadLineView(kelvara::LineView& line, std::string& spill) {
   // The read-ahead stays inside the block's padding, or inside the capacity that a read gives `spill`.
   static_assert(kelvara::kLineBreakScanPadding >= kelvara::LineView::kReadAhead);
@@ -54,17 +55,13 @@ struct LineView {
     const char* const block = m_block.get();
     const size_t stop = m_controls[next];
     const size_t start = m_nPos;
-    if (block[stop] == '\n') [[likely]] {
-      size_t length = stop - start;
-      // A CR right before the LF was not recorded: it belongs to the line end.
-      if (length != 0 && block[stop - 1] == '\r') --length;
-      if (length < kMaxReadChars) [[likely]] {
-        m_nControlNext = next + 1;
-        m_nPos = stop + 1;
-        line.text = std::string_view(block + start, length);
-        line.lf = true;
-        return true;
-      }
+    const size_t length = TypicalLength(block, start, stop);
+    if (length < kMaxReadChars) [[likely]] {
+      m_nControlNext = next + 1;
+      m_nPos = stop + 1;
+      line.text = std::string_view(block + start, length);
+      line.lf = true;
+      return true;
     }
   }
   if (!ReadLineSlow(spill)) return false;
@@ -91,7 +88,9 @@ inline std::string_view TextFileC::ReadCrLfLines(size_t maxLines, size_t& count)
       if (next == m_nControlCount) break;
     }
     const size_t stop = m_controls[next];
-    if (block[stop] != '\n' || stop == pos || block[stop - 1] != '\r' || stop - pos > kMaxReadChars) break;
+    // A typical line whose length lost a CR: it ended in CR LF.
+    const size_t length = TypicalLength(block, pos, stop);
+    if (length >= kMaxReadChars || length == stop - pos) break;
     pos = stop + 1;
     ++next;
     ++count;

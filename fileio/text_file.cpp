@@ -60,8 +60,9 @@ bool TextFileC::OpenRead() {
     return false;
   }
   if (!m_block) {
-    m_block = std::make_unique_for_overwrite<char[]>(m_nBlockSize + kelvara::kLineBreakScanPadding);
-    std::memset(m_block.get() + m_nBlockSize, 0, kelvara::kLineBreakScanPadding);  // only ever loaded, never used
+    // Zeroed once, not per read: the scan and the parsers load past the data, into the padding and
+    // into the part of the block that no read has filled yet; what they load must be initialised.
+    m_block = std::make_unique<char[]>(m_nBlockSize + kelvara::kLineBreakScanPadding);
     m_controls = std::make_unique_for_overwrite<uint32_t[]>(kScanWindow + kelvara::kLineBreakScanSlack);
   }
   m_fd = fd;
@@ -124,7 +125,11 @@ uint64_t TextFileC::BytesConsumed() const {
 
 bool TextFileC::ReadLineSlow(std::string& line) {
   if (!IsOpen()) return false;
-  if (line.capacity() < kLineCapacity) line.reserve(kLineCapacity);
+  if (line.capacity() < kLineCapacity) {
+    // Written once rather than reserved: a parser loads past the line's end (LineView::kReadAhead).
+    line.resize(kLineCapacity);
+    line.clear();
+  }
   if (m_bEof || !m_bReading) {
     line.clear();
     return true;
@@ -138,9 +143,7 @@ bool TextFileC::TakeTypicalLine(std::string& line) {
   if (m_nControlNext == m_nControlCount) return false;
   const char* const block = m_block.get();
   const size_t stop = m_controls[m_nControlNext];
-  if (block[stop] != '\n') return false;
-  size_t length = stop - m_nPos;
-  if (length != 0 && block[stop - 1] == '\r') --length;
+  const size_t length = TypicalLength(block, m_nPos, stop);
   if (length >= kMaxReadChars) return false;
   line.resize(length + 1);
   kelvara::CopyShort(line.data(), block + m_nPos, length);

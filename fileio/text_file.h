@@ -96,7 +96,9 @@ class TextFileC : public DosObjC {
   bool ReadLineSlow(std::string& line);   // every line that the inline path does not take
   bool ReadLineChars(std::string& line);  // one character at a time
   void ScanAhead();      // records the control characters of the next stretch of the block
-  // The next line when it is typical (see ReadLine), taken with `line` resized to fit; false if not.
+  // The typical-line rule, the one test behind every fast read (see TypicalLength below).
+  static size_t TypicalLength(const char* block, size_t start, size_t stop);
+  // The next line when it is typical, taken with `line` resized to fit; false if not.
   bool TakeTypicalLine(std::string& line);
   void DropControls() { m_nControlNext = m_nControlCount = 0; }
 
@@ -126,8 +128,19 @@ class TextFileC : public DosObjC {
 };
 
 // The typical line lies in the block, holds no control character and ends in LF or CR LF within the
-// limit (at most 388 characters and CR LF): it ends at the next recorded control character, an LF.
-// When it also has the length of the previous line, as k lines mostly do, one copy hands it over.
+// limit (at most 388 characters and CR LF): from `start`, it ends at the next recorded control
+// character `stop`, which must be an LF. Gives the length of its text less the line end, below
+// kMaxReadChars for a typical line and kMaxReadChars or more for any other.
+[[gnu::always_inline]] inline size_t TextFileC::TypicalLength(const char* block, size_t start, size_t stop) {
+  if (block[stop] != '\n') [[unlikely]] return kMaxReadChars;
+  size_t length = stop - start;
+  // A CR right before the LF was not recorded: it belongs to the line end.
+  if (length != 0 && block[stop - 1] == '\r') --length;
+  return length;
+}
+
+// When the typical line also has the length of the previous line, as k lines mostly do, one copy hands
+// it over.
 [[gnu::always_inline]] inline bool TextFileC::ReadLine(std::string& line) {
   // Everything is loaded into locals and the state updated before the copy: stores through the
   // line's chars could alias any member and force reloads.
@@ -136,18 +149,14 @@ class TextFileC : public DosObjC {
     const char* const block = m_block.get();
     const size_t stop = m_controls[next];
     const size_t start = m_nPos;
-    if (block[stop] == '\n') [[likely]] {
-      size_t length = stop - start;
-      // A CR right before the LF was not recorded: it belongs to the line end.
-      if (length != 0 && block[stop - 1] == '\r') --length;
-      if (length < kMaxReadChars && line.size() == length + 1) [[likely]] {
-        m_nControlNext = next + 1;
-        m_nPos = stop + 1;
-        char* const out = line.data();
-        kelvara::CopyShort(out, block + start, length);
-        out[length] = '\n';
-        return true;
-      }
+    const size_t length = TypicalLength(block, start, stop);
+    if (length < kMaxReadChars && line.size() == length + 1) [[likely]] {
+      m_nControlNext = next + 1;
+      m_nPos = stop + 1;
+      char* const out = line.data();
+      kelvara::CopyShort(out, block + start, length);
+      out[length] = '\n';
+      return true;
     }
   }
   return ReadLineSlow(line);

@@ -1,10 +1,10 @@
 // The steps every button operation shares: clearing the log, existence and open-failure reports, the
 // overwrite query, the same-file guard, the rolling progress line and the closing line.
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "fileio/error_text.h"
+#include "fileio/same_file.h"
 #include "fileio/text_file.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
@@ -56,30 +56,10 @@ bool CKelvaraView::ConfirmOverwrite(const std::string& path, std::string_view de
   return false;
 }
 
-namespace {
-
-// Whether two paths name one file: by identity (device and inode) when both exist; otherwise by their
-// resolved spelling, which catches two outputs that are about to be created under one name.
-bool NameSameFile(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;  // an empty path names nothing; its open fails on its own
-  std::error_code error;
-  if (std::filesystem::equivalent(a, b, error)) return true;
-  if (!error) return false;
-  auto resolve = [&error](const std::string& path) {
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
-  };
-  const std::filesystem::path resolvedA = resolve(a);
-  if (error) return false;
-  const std::filesystem::path resolvedB = resolve(b);
-  return !error && resolvedA == resolvedB;
-}
-
-}  // namespace
-
 bool CKelvaraView::CheckDistinctOutput(NamedPath output, std::initializer_list<NamedPath> others,
                                        bool messageBox) {
   for (const NamedPath& other : others) {
-    if (!NameSameFile(output.path, other.path)) continue;
+    if (!kelvara::NameSameFile(output.path, other.path)) continue;
     std::string text = "*E* The ";
     text += output.role;
     text += " " + output.path + " is the same file as the ";

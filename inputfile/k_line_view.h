@@ -5,10 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string_view>
 
+#include "fileio/eight_digits.h"
 #include "fileio/line_view.h"
 #include "inputfile/vantrel_format.h"
 
@@ -18,60 +18,37 @@ namespace kelvara {
 // these.
 namespace detail::kline {
 
-inline constexpr uint64_t kEveryByte = 0x0101010101010101;
-
-inline uint64_t LoadEight(const char* p) {
-  uint64_t chunk;
-  std::memcpy(&chunk, p, 8);
-  return chunk;
-}
-
-// The high bit of every byte of `chunk` that is not a decimal digit. A carry can only spoil the bytes
-// after the first non-digit.
-inline uint64_t StopBytes(uint64_t chunk) {
-  const uint64_t t = chunk ^ (0x30 * kEveryByte);  // a digit becomes 0 to 9
-  return ((t + 0x76 * kEveryByte) | t) & (0x80 * kEveryByte);
-}
-
-// Index of the first stop byte; `stops` is not 0.
-inline size_t FirstStop(uint64_t stops) { return static_cast<size_t>(__builtin_ctzll(stops)) >> 3; }
-
-// The value of the first `count` (1 to 8) bytes of `chunk`, all digits, the first the most significant.
-inline uint64_t DigitsValue(uint64_t chunk, size_t count) {
-  uint64_t digits = (chunk - 0x30 * kEveryByte) << (8 * (8 - count));  // leading zeros fill the gap
-  digits = digits * 10 + (digits >> 8);
-  return (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-          (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-         32;
-}
+using eight_digits::FirstNonDigit;
+using eight_digits::NonDigits;
+using eight_digits::Value;
 
 inline constexpr uint64_t kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // The n of a typical k line: 1 to 7 digits at `text`, then a non-digit. False for anything else.
 [[gnu::always_inline]] inline bool ReadTypicalN(uint64_t chunk, int32_t& n, size_t& digits) {
-  const uint64_t stops = StopBytes(chunk);
+  const uint64_t stops = NonDigits(chunk);
   if ((stops & 0x80) != 0 || stops == 0) return false;  // no digit first (a sign, say), or 8 or more
-  digits = FirstStop(stops);
-  n = static_cast<int32_t>(DigitsValue(chunk, digits));
+  digits = FirstNonDigit(stops);
+  n = static_cast<int32_t>(Value(chunk, digits));
   return true;
 }
 
 // The k of a typical k line: 1 to 16 digits at `text`, then one blank. Gives the value and the
 // position of the blank; false for anything else.
 [[gnu::always_inline]] inline bool ReadTypicalK(const char* text, uint64_t& value, size_t& blank) {
-  const uint64_t high = LoadEight(text);
-  const uint64_t highStops = StopBytes(high);
+  const uint64_t high = eight_digits::Load(text);
+  const uint64_t highStops = NonDigits(high);
   if ((highStops & 0x80) != 0) return false;  // no digit first: a sign, white space or no number
   if (highStops != 0) {
-    blank = FirstStop(highStops);
-    value = DigitsValue(high, blank);
+    blank = FirstNonDigit(highStops);
+    value = Value(high, blank);
   } else {
-    const uint64_t low = LoadEight(text + 8);
-    const uint64_t lowStops = StopBytes(low);
+    const uint64_t low = eight_digits::Load(text + 8);
+    const uint64_t lowStops = NonDigits(low);
     if (lowStops == 0) return false;  // more than 16 digits
-    const size_t lowDigits = FirstStop(lowStops);
-    value = DigitsValue(high, 8);
-    if (lowDigits != 0) value = value * kPowersOfTen[lowDigits] + DigitsValue(low, lowDigits);
+    const size_t lowDigits = FirstNonDigit(lowStops);
+    value = Value(high, 8);
+    if (lowDigits != 0) value = value * kPowersOfTen[lowDigits] + Value(low, lowDigits);
     blank = 8 + lowDigits;
   }
   return text[blank] == ' ';
@@ -98,7 +75,8 @@ template <typename Int>
   uint64_t value;
   size_t blank;
   size_t nDigits;
-  if (!ReadTypicalK(text, value, blank) || !ReadTypicalN(LoadEight(text + blank + 1), n, nDigits)) return false;
+  if (!ReadTypicalK(text, value, blank)) return false;
+  if (!ReadTypicalN(eight_digits::Load(text + blank + 1), n, nDigits)) return false;
   k = Saturated<Int>(value);
   return true;
 }
@@ -124,7 +102,7 @@ class KLineReader {
     uint64_t value;
     size_t blank;
     if (!detail::kline::ReadTypicalK(text, value, blank)) [[unlikely]] return ReadAny(line, k, n);
-    const uint64_t nChunk = detail::kline::LoadEight(text + blank + 1);
+    const uint64_t nChunk = eight_digits::Load(text + blank + 1);
     if ((nChunk & nMask_) == nText_) [[likely]] {
       n = nValue_;
     } else {

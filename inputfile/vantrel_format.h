@@ -7,9 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string_view>
+
+#include "fileio/eight_digits.h"
 
 namespace kelvara {
 
@@ -37,18 +38,9 @@ inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 
 // Reads eight decimal digits at once when the eight bytes at `s` are all digits (little-endian SWAR).
 inline bool ReadEightDigits(const char* s, uint64_t& value) {
-  uint64_t chunk;
-  std::memcpy(&chunk, s, 8);
-  if (((chunk & 0xF0F0F0F0F0F0F0F0) | (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) !=
-      0x3333333333333333) {
-    return false;
-  }
-  chunk -= 0x3030303030303030;
-  chunk = (chunk * 10) + (chunk >> 8);
-  chunk = (((chunk & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-           (((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-          32;
-  value = value * 100000000 + chunk;
+  const uint64_t chunk = eight_digits::Load(s);
+  if (eight_digits::NonDigits(chunk) != 0) return false;
+  value = value * 100000000 + eight_digits::Value(chunk, 8);
   return true;
 }
 

@@ -48,7 +48,7 @@ class IntersectInput {
 
   // Lists the current k as dropped and moves on. A k at the base n is listed with the digits of its
   // line when they are the text of its value.
-  [[gnu::always_inline]] ReadResult Drop(TextWriter& log, int32_t& removed) {
+  [[gnu::always_inline]] ReadResult Drop(TextWriter& log, int64_t& removed) {
     ++removed;
     if (!kText_.empty()) [[likely]] {
       log.WriteText(kText_);

@@ -173,6 +173,5 @@ void CKelvaraView::RunMerge(MergeMode mode) {
   if (int failure = out.Commit()) return ReportWriteError(failure);
   if (int failure = intersecting ? log.Commit() : 0) return ReportWriteError(failure);
   if (mode == MergeMode::Union) return LogClosingLine("Merge union done.");
-  LogClosingLine("Merge done, " + std::to_string(result.removed1) + " Ks removed File 1, " +
-                 std::to_string(result.removed2) + " Ks removed file 2");
+  LogClosingLine(kelvara::merge::RemovedCountsLine(result));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "fileio/line_copier.h"
 #include "fileio/text_writer.h"
@@ -21,9 +22,16 @@ enum class LoopEnd {
 struct LoopResult {
   LoopEnd end = LoopEnd::Done;
   int error = 0;
-  int32_t removed1 = 0;  // k's of input 1 and input 2 listed in the activity log file
-  int32_t removed2 = 0;
+  // k's of input 1 and input 2 listed in the activity log file; a long run drops more than 2^31.
+  int64_t removed1 = 0;
+  int64_t removed2 = 0;
 };
+
+// The closing line of Intersect and !Intersect, with the counts of k's each input lost.
+inline std::string RemovedCountsLine(const LoopResult& result) {
+  return "Merge done, " + std::to_string(result.removed1) + " Ks removed File 1, " +
+         std::to_string(result.removed2) + " Ks removed file 2";
+}
 
 // Counts merge steps and shows the rolling progress line at every 100000th.
 class StepCounter {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "compress/job_bench.h"
+#include "support/close_fault.h"
 #include "form/messages.h"
 
 namespace kelvara {
@@ -199,6 +200,27 @@ TEST(CompressionJobTest, AbortMidRunLeavesAValidFileOfTheLinesBefore) {
   size_t endOfCounted = 0;
   for (uint64_t i = 0; i < count; ++i) endOfCounted = head.find('\n', endOfCounted) + 1;
   EXPECT_EQ(text, head.substr(0, endOfCounted));
+}
+
+// A close of the output that fails (a delayed write error reported at close) is a write error like any
+// other: the run ends failed, without its closing lines.
+TEST(CompressionJobTest, FailedCloseOfTheOutputIsAWriteError) {
+  for (const bool expand : {false, true}) {
+    SCOPED_TRACE(expand ? "Expand" : "Compress");
+    JobBench bench;
+    const std::string in = bench.dir.Write("in.txt", expand ? kWorkedFile : kWorkedInput);
+    const std::string out = bench.dir / "out.bin";
+    Lines log;
+    {
+      testing::CloseFault fault(out, ENOSPC);
+      log = expand ? bench.Expand(in, out) : bench.Compress(in, out);
+      EXPECT_EQ(testing::CloseFault::FailedCloses(), 1);
+    }
+    EXPECT_EQ(log, (Lines{(expand ? "Expansion started " : "Compression started ") + in,
+                          "*E* Write error No space left on device"}));
+    EXPECT_FALSE(bench.Succeeded());
+    EXPECT_FALSE(bench.view.IsBusy());
+  }
 }
 
 // An output that is the input under another name is refused before the overwrite query: one log line,

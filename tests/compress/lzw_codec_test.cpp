@@ -117,8 +117,9 @@ uint32_t WidthAt(uint32_t position) {
   return width;
 }
 
-// Packs codes most significant bit first, each in the width the decoder expects at its place
-// (the width schedule of decoder steps 4.3 and 4.9, clear codes included); zero-fills the last byte.
+// Packs codes most significant bit first, each in the width the decoder expects at its place: 9 bits
+// at the start and after a clear code, one more once an entry brings the next free code plus one to
+// the next power of two; zero-fills the last byte.
 Bytes PackCodes(const std::vector<uint32_t>& codes) {
   Bytes out;
   uint64_t acc = 0;
@@ -383,7 +384,7 @@ TEST(LzwDecode, DictionaryFull) {
   d = Decode(over, 40000);
   EXPECT_EQ(d.result, LZW_BAD_DICTIONARY);
   Bytes expected(32509, 'a');
-  expected.push_back('b');  // the string is written before the check (steps 4.6, 4.7)
+  expected.push_back('b');  // a code's string is written before the dictionary's room is checked
   EXPECT_EQ(d.out, expected);
   EXPECT_EQ(d, DecodeReference(over, 40000));
 }

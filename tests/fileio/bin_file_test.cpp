@@ -241,9 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
         BinOpenFailureCase{"ReadMissingFile", Mode::kRead, [](const ScratchDir& d) { return d / "missing.bin"; }, ENOENT},
         BinOpenFailureCase{"ReadDirectory", Mode::kRead, [](const ScratchDir& d) { return d.path().string(); }, EISDIR},
         BinOpenFailureCase{"ReadEmptyPath", Mode::kRead, [](const ScratchDir&) { return std::string(); }, ENOENT},
-        // The folder exists, its delete fails unreported, and the create finds it still there.
+        // A folder under the name is left in place and reported as one.
         BinOpenFailureCase{"WriteOverDirectory", Mode::kWriteNew, [](const ScratchDir& d) { return d.path().string(); },
-                        EEXIST},
+                        EISDIR},
         BinOpenFailureCase{"WriteEmptyPath", Mode::kWriteNew, [](const ScratchDir&) { return std::string(); }, ENOENT},
         BinOpenFailureCase{"WriteInMissingFolder", Mode::kWriteNew,
                         [](const ScratchDir& d) { return d / "no/such/out.bin"; }, ENOENT}),

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <random>
@@ -161,6 +162,51 @@ TEST(LineView, StaysValidUntilTheNextReadOfItsFile) {
   EXPECT_EQ(lineA.ToString(), "first a\n");
   ASSERT_TRUE(fileA.ReadLineView(lineA, spillA));
   EXPECT_EQ(lineA.ToString(), "second a\n");
+}
+
+// Fills every new heap block with a pattern (glibc's M_PERTURB: the complement of the byte given), so
+// that bytes nobody wrote show as that pattern instead of as the zeros of fresh pages.
+class PerturbedHeap {
+ public:
+  PerturbedHeap() { mallopt(M_PERTURB, 0xA5); }
+  ~PerturbedHeap() { mallopt(M_PERTURB, 0); }
+  PerturbedHeap(const PerturbedHeap&) = delete;
+  PerturbedHeap& operator=(const PerturbedHeap&) = delete;
+};
+
+// A parser loads kReadAhead bytes from a view's text, and the line-break scan whole chunks past the
+// block's data: storage past the data, in the block and in the spill string, is initialised once by the
+// reader (zero until a read puts data there), never left as it came from the heap.
+TEST(LineView, BytesPastTheDataAreInitialised) {
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t blockSize;
+    int line;  // the line whose view is checked, from 1
+  };
+  const Case cases[] = {
+      {"typical last line, small block", "7:a\n3 10\n", 4096, 2},
+      {"typical last line, default block", "7:a\n3 10\n", TextFileC::kDefaultBlockSize, 2},
+      {"line cut at a NUL, in the spill", std::string("7:a\nab\0cd\n", 10), 4096, 2},
+      {"last line without LF, in the spill", "7:a\n3 10", 4096, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    const std::string path = dir.Write("in.txt", c.text);
+    PerturbedHeap perturbed;
+    TextFileC file(path, c.blockSize);
+    std::string spill;
+    ASSERT_TRUE(file.OpenRead());
+    LineView view;
+    for (int i = 0; i < c.line; ++i) ASSERT_TRUE(file.ReadLineView(view, spill));
+    // After the text and its line end (or the NUL after a line without one): zero, or a byte that an
+    // earlier read of the file left there.
+    for (size_t i = view.text.size() + 1; i < LineView::kReadAhead; ++i) {
+      const char byte = view.text.data()[i];
+      EXPECT_TRUE(byte == '\0' || c.text.find(byte) != std::string::npos) << "at " << i << ": " << int{byte};
+    }
+  }
 }
 
 TEST(LineView, UnopenedFileReadsFalseAndLeavesTheView) {

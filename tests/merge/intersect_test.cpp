@@ -103,8 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "", {"*E* Invalid i64k1 in line 3000000000000000 11\n."}, 0, 0},
         IntersectCase{"Input2KAboveLimit", "1 10\n2 10\n", "1 10\n4000000000000000 11\n2 10\n", "1 10\n2 10\n", "",
                       {"*E* Invalid i64k2 in line 4000000000000000 11\n."}, 0, 0},
-        // A first k line above the limit is compared in step 1, then reported; the next line of that
-        // input fails the order check against it.
+        // A first k line above the limit meets input 2's first k before the range check (input 2's
+        // smaller k is dropped), then it is reported; the next line of that input fails the order
+        // check against it.
         IntersectCase{"FirstKLineAboveLimit", "6000000000000000 10\n7 10\n", "1 10\n7 10\n", "", "1 file 2\n",
                       {"*E* Invalid i64k1 in line 6000000000000000 10\n.",
                        "*E* Previous k1 6000000000000000 > current line 7 10\n"},

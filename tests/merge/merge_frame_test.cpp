@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "merge/merge_fixture.h"
+#include "merge/merge_steps.h"
 
 namespace kelvara::testing {
 namespace {
@@ -21,8 +23,8 @@ const char kInput2[] = "7:b\n10 10\n30 10\n";
 class FrameTest : public MergeFixture, public ::testing::WithParamInterface<Mode> {
  protected:
   Mode mode() const { return GetParam(); }
-  // A report of frame steps 3 and 4: the same text in a plain message box and in the log, and nothing
-  // written anywhere.
+  // A missing input or a failed open: the same text in a plain message box and in the log, and
+  // nothing written anywhere.
   void ExpectReport(const MergeResult& r, const std::string& text) {
     EXPECT_EQ(r.log, Lines{text});
     ASSERT_EQ(r.boxes.size(), 1u);
@@ -368,6 +370,17 @@ TEST_P(FrameTest, WriteErrorIsReportedAlsoWhenTheRunEndsEarly) {
   EXPECT_EQ(r.log, (Lines{OpeningLine(mode()), "Using p=7 from file 2, 7:b", "Vantrel Input File 1 contains no k's",
                           "*E* Write error No space left on device"}));
   EXPECT_TRUE(r.errorLogged);
+}
+
+// No run here drops 2^31 k's; the count that the intersect modes keep and the closing line that prints it
+// are checked at the edge of the 32-bit range instead, as a run over billions of lines would reach it.
+TEST(MergeClosingLine, RemovedCountsGoOnPastTheThirtyTwoBitRange) {
+  merge::LoopResult result;
+  result.removed1 = std::numeric_limits<int32_t>::max();
+  ++result.removed1;  // one more drop
+  for (int i = 0; i < 3; ++i) result.removed2 += std::numeric_limits<int32_t>::max();
+  EXPECT_EQ(merge::RemovedCountsLine(result),
+            "Merge done, 2147483648 Ks removed File 1, 6442450941 Ks removed file 2");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModes, FrameTest,

@@ -1,0 +1,52 @@
+// NameSameFile: the identity of two paths, existing or not yet.
+#include "fileio/same_file.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace kelvara {
+namespace {
+
+namespace fs = std::filesystem;
+
+// As many links as the system follows in one path before it gives up with ELOOP.
+constexpr int kMaxLinks = 40;
+
+// The path a create through `path` would make: while the last component is a symbolic link to nothing,
+// its target (a relative one read from the link's folder). A loop, or a chain longer than the system
+// follows, cannot be written through; the path then stands as given and its open fails on its own.
+fs::path CreatedThrough(const fs::path& path) {
+  fs::path current = path;
+  std::error_code error;
+  for (int links = 0; links < kMaxLinks; ++links) {
+    if (!fs::is_symlink(fs::symlink_status(current, error)) || fs::exists(current, error)) return current;
+    const fs::path target = fs::read_symlink(current, error);
+    if (error) return current;
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  return path;
+}
+
+// The path with its folders' links resolved, as far as it exists; a path the system cannot resolve
+// (a loop) by its spelling alone.
+fs::path Resolved(const fs::path& path) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  if (error) return path.lexically_normal();
+  fs::path resolved = fs::weakly_canonical(absolute, error);
+  return error ? absolute.lexically_normal() : resolved;
+}
+
+}  // namespace
+
+bool NameSameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;  // an empty path names nothing; its open fails on its own
+  const fs::path createdA = CreatedThrough(a);
+  const fs::path createdB = CreatedThrough(b);
+  std::error_code error;
+  if (fs::equivalent(createdA, createdB, error)) return true;
+  if (!error) return false;
+  return Resolved(createdA) == Resolved(createdB);
+}
+
+}  // namespace kelvara
