@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "compress/job_bench.h"
-#include "support/close_fault.h"
+#include "support/io_fault.h"
 #include "form/messages.h"
 
 namespace kelvara {
@@ -212,9 +212,9 @@ TEST(CompressionJobTest, FailedCloseOfTheOutputIsAWriteError) {
     const std::string out = bench.dir / "out.bin";
     Lines log;
     {
-      testing::CloseFault fault(out, ENOSPC);
+      testing::IoFault fault(out, {testing::IoCall::Close, 1, ENOSPC});
       log = expand ? bench.Expand(in, out) : bench.Compress(in, out);
-      EXPECT_EQ(testing::CloseFault::FailedCloses(), 1);
+      EXPECT_TRUE(testing::IoFault::Struck());
     }
     EXPECT_EQ(log, (Lines{(expand ? "Expansion started " : "Compression started ") + in,
                           "*E* Write error No space left on device"}));

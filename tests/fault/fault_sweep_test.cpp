@@ -59,19 +59,6 @@ struct FaultKind {
 };
 const FaultKind kFaultKinds[] = {{"EIO", EIO}, {"ENOSPC", ENOSPC}, {"short", 0}};
 
-// Known faults whose fixes are on their way: (operation, call, file name) struck with an error that
-// the run does not report yet.
-struct KnownFault {
-  Op op;
-  IoCall call;
-  const char* file;
-  const char* why;
-};
-const KnownFault kKnownFaults[] = {
-    {Op::Compress, IoCall::Close, "out.txt",
-     "Compress does not check the close of its output yet (the fix: check it like every other write)"},
-};
-
 struct RunResult {
   std::vector<std::string> log;
   std::vector<FakeForm::Box> boxes;
@@ -148,16 +135,6 @@ class FaultSweepTest : public ::testing::TestWithParam<Op> {
     EXPECT_EQ(ReadAll(dir / "in2.txt"), inputs_[1]) << where;
   }
 
-  const KnownFault* Known(IoCall call, const std::string& struckPath) const {
-    for (const KnownFault& known : kKnownFaults) {
-      if (known.op == GetParam() && known.call == call &&
-          std::filesystem::path(struckPath).filename() == known.file) {
-        return &known;
-      }
-    }
-    return nullptr;
-  }
-
   ScratchDir dir;
   FakeForm form_;  // only its texts: the fields every press starts from
   std::vector<std::string> inputs_;
@@ -180,7 +157,6 @@ TEST_P(FaultSweepTest, EveryCallStruckFailsTheRunOrIsRetried) {
     ASSERT_GT(calls[static_cast<int>(call)], 0u) << CallName(call);
   }
 
-  std::vector<std::string> knownFailures;
   int struck = 0;
   for (IoCall call : {IoCall::Open, IoCall::Read, IoCall::Write, IoCall::Close}) {
     for (const FaultKind& kind : kFaultKinds) {
@@ -208,11 +184,6 @@ TEST_P(FaultSweepTest, EveryCallStruckFailsTheRunOrIsRetried) {
           EXPECT_EQ(r.logFile, clean.logFile) << at;
           continue;
         }
-        if (const KnownFault* known = Known(call, struckPath);
-            known != nullptr && r.outcome == RunOutcome::Completed && !r.errorLogged) {
-          knownFailures.push_back(at + ": " + known->why);
-          continue;
-        }
         EXPECT_TRUE(r.errorLogged || !r.boxes.empty()) << at << ": neither an error line nor a report";
         EXPECT_FALSE(r.outcome == RunOutcome::Completed && !r.errorLogged) << at << ": counts as completed";
         EXPECT_EQ(std::count(r.log.begin(), r.log.end(), closingLine), 0) << at << ": closing line logged";
@@ -220,11 +191,6 @@ TEST_P(FaultSweepTest, EveryCallStruckFailsTheRunOrIsRetried) {
     }
   }
   EXPECT_GT(struck, 0);
-  if (!knownFailures.empty()) {
-    std::string list;
-    for (const std::string& failure : knownFailures) list += "\n  " + failure;
-    GTEST_SKIP() << "known failures, fixes on their way:" << list;
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllOperations, FaultSweepTest,
