@@ -4,6 +4,7 @@
 
 #include "fileio/line_copier.h"
 #include "fileio/line_view.h"
+#include "fileio/run_control.h"
 #include "fileio/text_file.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
@@ -34,6 +35,7 @@ void CKelvaraView::OnExtractK() {
   std::string spill;
   if (!in.ReadLineView(kLine, spill) || kLine.empty()) {
     if (in.ReadError()) return ReportReadError(in.ReadError());
+    if (kelvara::StopRequested()) return EndEarly();
     AppendLog("Vantrel Input File is empty");
     // The header line is already written: a failed write shows after the reason for stopping.
     if (int failure = out.Commit()) ReportWriteError(failure);
@@ -52,6 +54,7 @@ void CKelvaraView::OnExtractK() {
       if (int failure = copier.writer().Error()) return ReportWriteError(failure);
     }
     if (lowerK <= k && k <= upperK) copier.Write(kLine);
+    if (kelvara::StopRequested()) break;
     if (!in.ReadLineView(kLine, spill) || kLine.empty()) break;
     // A field the line lacks keeps its value; after normalising, the line counts as at the base n.
     int32_t n = baseN;
@@ -60,6 +63,8 @@ void CKelvaraView::OnExtractK() {
   }
 
   if (in.ReadError()) return ReportReadError(in.ReadError());
+  // Stopped (a read it interrupted ends the input): no closing line.
+  if (kelvara::StopRequested()) return EndEarly();
   if (int failure = out.Commit()) return ReportWriteError(failure);
   LogClosingLine("Extract K is done");
 }

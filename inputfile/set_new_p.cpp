@@ -4,6 +4,7 @@
 
 #include "fileio/line_copier.h"
 #include "fileio/line_view.h"
+#include "fileio/run_control.h"
 #include "fileio/text_file.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
@@ -40,6 +41,7 @@ void CKelvaraView::OnSetNewP() {
   std::string spill;
   uint32_t count = 1;
   for (;;) {
+    if (kelvara::StopRequested()) break;
     if (const uint32_t beforeProgress = 99999 - count % 100000; beforeProgress != 0) {
       size_t lines;
       const std::string_view run = in.ReadCrLfLines(beforeProgress, lines);
@@ -58,6 +60,8 @@ void CKelvaraView::OnSetNewP() {
   }
 
   if (in.ReadError()) return ReportReadError(in.ReadError());
+  // Stopped (a read it interrupted ends the input): no closing line.
+  if (kelvara::StopRequested()) return EndEarly();
   if (int failure = out.Commit()) return ReportWriteError(failure);
   LogClosingLine("Split is done");
 }

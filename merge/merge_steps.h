@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fileio/line_copier.h"
+#include "fileio/run_control.h"
 #include "fileio/text_writer.h"
 #include "form/kelvara_view.h"
 #include "merge/merge_input.h"
@@ -34,8 +35,10 @@ class StepCounter {
               TextWriter* log)
       : view_(view), in1_(in1), in2_(in2), out_(out), log_(log) {}
 
-  // Starts a step. False when an output has failed meanwhile (see WriteError()).
+  // Starts a step. False when an output has failed meanwhile (see WriteError()), or when a stop was
+  // requested (WriteError() then 0).
   bool Begin() {
+    if (StopRequested()) return false;
     if (++steps_ != nextProgress_) return true;
     return ShowProgress();
   }
