@@ -85,8 +85,9 @@ std::string UsageFooter() {
       "The activity log goes to stdout, progress and messages to stderr.\n"
       "SIGINT (Ctrl-C), SIGTERM or SIGHUP stops a run and removes the files it was writing; compress\n"
       "instead ends its output early as a valid file and logs \"Compression aborted\".\n"
-      "Exit status: 0 done; 1 ended early or logged an error (also after a signal); 2 usage error;\n"
-      "128 + the signal's number when a signal stopped the run (130 SIGINT, 143 SIGTERM, 129 SIGHUP).";
+      "Exit status: 0 done; 1 ended early, logged an error (also after a signal) or could not write\n"
+      "the log; 2 usage error; 128 + the signal's number when a signal stopped the run (130 SIGINT,\n"
+      "143 SIGTERM, 129 SIGHUP).";
   return text;
 }
 
