@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-volatile sig_atomic_t g_signal = 0;
+std::atomic<int> g_signal{0};  // taken on whichever thread the signal lands
 std::atomic<CKelvaraView*> g_abortView{nullptr};
 static_assert(std::atomic<CKelvaraView*>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "the signal handler may only touch lock-free atomics");
@@ -34,7 +34,8 @@ static_assert(std::atomic<CKelvaraView*>::is_always_lock_free && std::atomic<int
 // Flags only. SA_RESETHAND: a second signal ends the program at once, should the stop itself hang
 // (an output that nobody reads, say).
 extern "C" void OnStopSignal(int signal) {
-  if (g_signal == 0) g_signal = signal;
+  int none = 0;
+  g_signal.compare_exchange_strong(none, signal);
   RequestStop();
   if (CKelvaraView* view = g_abortView.load()) view->m_bAbort.store(1);
 }
@@ -82,17 +83,23 @@ void InstallStopHandlers(CKelvaraView* abortView) {
 
 void ForgetAbortView() { g_abortView = nullptr; }
 
-int StopSignal() { return g_signal; }
+int StopSignal() { return g_signal.load(); }
+
+void RestartInterruptedCalls() {
+  for (int signal : kStopSignals) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != OnStopSignal) continue;
+    current.sa_flags |= SA_RESTART;
+    sigaction(signal, &current, nullptr);
+  }
+}
 
 StopSignalsBlocked::StopSignalsBlocked() {
   const sigset_t set = StopSignalSet();
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  pthread_sigmask(SIG_BLOCK, &set, &previous_);
 }
 
-StopSignalsBlocked::~StopSignalsBlocked() {
-  const sigset_t set = StopSignalSet();
-  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-}
+StopSignalsBlocked::~StopSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 void RemoveStoppedOutputs() {
   std::vector<std::string> outputs;

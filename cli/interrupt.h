@@ -7,6 +7,8 @@
 // exit status is 128 + the signal's number.
 #pragma once
 
+#include <signal.h>
+
 class CKelvaraView;
 
 namespace kelvara::cli {
@@ -19,6 +21,10 @@ void ForgetAbortView();
 // The first stop signal taken so far, 0 when none.
 int StopSignal();
 
+// Once the run is over nothing needs interrupting: a signal then no longer breaks off the writes of
+// the log to stdout.
+void RestartInterruptedCalls();
+
 // Blocks the stop signals in the calling thread for the life of the scope: while a job's worker runs,
 // a signal must interrupt the worker's read, not the main thread's wait.
 class StopSignalsBlocked {
@@ -27,10 +33,14 @@ class StopSignalsBlocked {
   ~StopSignalsBlocked();
   StopSignalsBlocked(const StopSignalsBlocked&) = delete;
   StopSignalsBlocked& operator=(const StopSignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_;
 };
 
-// After a run that `signal` stopped before it completed: removes every regular file it opened for
-// writing and says so on stderr, "interrupted; removed <file>" (just "interrupted" when none was).
+// After a run that a signal stopped before it completed: prints the log lines so far, removes every
+// regular file the run opened for writing and says so on stderr, "interrupted; removed <file>" (just
+// "interrupted" when it removed none: a device or a FIFO is not the run's to remove).
 void RemoveStoppedOutputs();
 
 // Opens /dev/null, unwritable, under a closed stdin, stdout or stderr, so that no file opened later

@@ -114,6 +114,7 @@ int RunCommand(const Command& command, const std::vector<std::string>& values, b
     // A signal that comes after the run is over is left to the end of the program.
     signal = kelvara::cli::StopSignal();
     kelvara::cli::ForgetAbortView();
+    kelvara::cli::RestartInterruptedCalls();
   }
   form.ClearLiveLine();
 
