@@ -50,11 +50,12 @@ void CKelvaraView::OnExtractK() {
   uint32_t count = 0;
   for (;;) {
     if (++count % 100000 == 0) {
+      // A stop request is looked at here, often enough; a read it interrupted ends the input at once.
+      if (kelvara::StopRequested()) break;
       ShowProgress(count, in.BytesConsumed(), in.FileSize());
       if (int failure = copier.writer().Error()) return ReportWriteError(failure);
     }
     if (lowerK <= k && k <= upperK) copier.Write(kLine);
-    if (kelvara::StopRequested()) break;
     if (!in.ReadLineView(kLine, spill) || kLine.empty()) break;
     // A field the line lacks keeps its value; after normalising, the line counts as at the base n.
     int32_t n = baseN;

@@ -41,7 +41,6 @@ void CKelvaraView::OnSetNewP() {
   std::string spill;
   uint32_t count = 1;
   for (;;) {
-    if (kelvara::StopRequested()) break;
     if (const uint32_t beforeProgress = 99999 - count % 100000; beforeProgress != 0) {
       size_t lines;
       const std::string_view run = in.ReadCrLfLines(beforeProgress, lines);
@@ -53,6 +52,8 @@ void CKelvaraView::OnSetNewP() {
     }
     if (!in.ReadLineView(next, spill) || next.empty()) break;
     if (++count % 100000 == 0) {
+      // A stop request is looked at here, often enough; a read it interrupted ends the input at once.
+      if (kelvara::StopRequested()) break;
       ShowProgress(count, in.BytesConsumed(), in.FileSize());
       if (int failure = copier.writer().Error()) return ReportWriteError(failure);
     }
