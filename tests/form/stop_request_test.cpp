@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "fileio/run_control.h"
@@ -30,6 +31,8 @@ struct StopCase {
   std::map<int, std::string> fields;  // names of scratch files, or texts
   const char* closingLine;
 };
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class StopRequest : public ::testing::TestWithParam<StopCase> {
  protected:
