@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "fileio/run_control.h"
 #include "form/kelvara_view.h"
 
 namespace kelvara::cli {
@@ -42,7 +43,9 @@ MessageAnswer CliForm::ShowMessageBox(const std::string& text, const std::string
     }
     return MessageAnswer::Ok;
   }
-  // The only question the view asks is the overwrite query.
+  // The only question the view asks is the overwrite query. A stop requested before or while it waits
+  // for the answer is a No: nothing is written.
+  if (kelvara::StopRequested()) return MessageAnswer::No;
   if (assumeYes_) return MessageAnswer::Yes;
   if (::isatty(STDIN_FILENO) == 0) {
     std::fprintf(stderr, "%s [y/N] no (standard input is not a terminal; --yes answers yes)\n", text.c_str());
@@ -51,7 +54,10 @@ MessageAnswer CliForm::ShowMessageBox(const std::string& text, const std::string
   std::fprintf(stderr, "%s [y/N] ", text.c_str());
   std::fflush(stderr);
   std::string answer;
-  if (!std::getline(std::cin, answer)) return MessageAnswer::No;
+  if (!std::getline(std::cin, answer)) {
+    std::fputc('\n', stderr);  // the answer never came: end the question's line
+    return MessageAnswer::No;
+  }
   return (answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes") ? MessageAnswer::Yes
                                                                                 : MessageAnswer::No;
 }

@@ -1,16 +1,16 @@
 // kelvara-cli: the form's operations from the command line, through the same view as the desktop
-// application. Exit status: 0 done, 1 ended early or logged an error, 2 usage error, 130 aborted by
-// Ctrl-C during compress.
+// application. Exit status: 0 done, 1 ended early or logged an error, 2 usage error, 128 + the signal's
+// number when SIGINT, SIGTERM or SIGHUP stopped the run.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <atomic>
-#include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/cli_form.h"
+#include "cli/interrupt.h"
 #include "cli/commands.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
@@ -22,16 +22,7 @@ using kelvara::cli::Command;
 constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-constexpr int kExitInterrupted = 130;
-
-std::atomic<CKelvaraView*> g_abortableView{nullptr};
-volatile std::sig_atomic_t g_interrupted = 0;
-
-// Ctrl-C during a compression presses Abort; the job then ends on its own.
-extern "C" void OnInterrupt(int) {
-  g_interrupted = 1;
-  if (CKelvaraView* view = g_abortableView.load()) view->m_bAbort.store(1);
-}
+constexpr int kExitSignalBase = 128;
 
 const Command* FindCommand(const std::string& name) {
   for (const Command& command : kelvara::cli::Commands()) {
@@ -92,8 +83,11 @@ std::string UsageFooter() {
       "parse reads as 0, and a value beginning with '-' is a value. An existing output is overwritten\n"
       "only after a Yes: --yes gives it, a terminal is asked, anything else answers No.\n"
       "The activity log goes to stdout, progress and messages to stderr.\n"
-      "Exit status: 0 done; 1 ended early or logged an error; 2 usage error; 130 compress aborted by "
-      "Ctrl-C.";
+      "SIGINT (Ctrl-C), SIGTERM or SIGHUP stops a run and removes the files it was writing; compress\n"
+      "instead ends its output early as a valid file and logs \"Compression aborted\".\n"
+      "Exit status: 0 done; 1 ended early, logged an error (also after a signal) or could not write\n"
+      "the log; 2 usage error; 128 + the signal's number when a signal stopped the run (130 SIGINT,\n"
+      "143 SIGTERM, 129 SIGHUP).";
   return text;
 }
 
@@ -108,28 +102,32 @@ int RunCommand(const Command& command, const std::vector<std::string>& values, b
   if (flag && command.flagName == std::string("--no-normalize")) form.SetCheck(IDC_NO_NORMALIZE, true);
 
   CKelvaraView view(form);
+  // A compression that a signal stops ends as after Abort: a valid file, "Compression aborted".
   const bool abortable = command.handler == &CKelvaraView::OnCompress;
-  if (abortable) {
-    g_abortableView = &view;
-    std::signal(SIGINT, OnInterrupt);
-  }
+  kelvara::cli::InstallStopHandlers(abortable ? &view : nullptr);
   (view.*command.handler)();
-  form.PumpUntilWorkerEnds(view);
-  if (abortable) {
-    std::signal(SIGINT, SIG_DFL);
-    g_abortableView = nullptr;
+  int signal = 0;
+  {
+    // A job reads on its worker thread: the signal must interrupt that read, not this wait.
+    kelvara::cli::StopSignalsBlocked blocked;
+    form.PumpUntilWorkerEnds(view);
+    // A signal that comes after the run is over is left to the end of the program.
+    signal = kelvara::cli::StopSignal();
+    kelvara::cli::ForgetAbortView();
+    kelvara::cli::RestartInterruptedCalls();
   }
   form.ClearLiveLine();
-  std::fflush(stdout);
 
-  if (abortable && g_interrupted) return kExitInterrupted;
-  const bool done = view.GetRunOutcome() == kelvara::RunOutcome::Completed && !view.HasLoggedError();
-  return done ? kExitDone : kExitFailed;
+  const bool completed = view.GetRunOutcome() == kelvara::RunOutcome::Completed;
+  // A run that completed before it saw the stop wrote whole outputs; a compression that saw it ends as
+  // a shorter valid file. Anything else is cut short.
+  if (signal != 0 && !completed) kelvara::cli::RemoveStoppedOutputs();
+  if (view.HasLoggedError()) return kExitFailed;
+  if (signal != 0 && (abortable || !completed)) return kExitSignalBase + signal;
+  return completed ? kExitDone : kExitFailed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   CLI::App app{"Maintains Vantrel input files: merge, rewrite, compress and expand them.", "kelvara-cli"};
   app.footer(UsageFooter());
   bool assumeYes = false;
@@ -140,7 +138,7 @@ int main(int argc, char** argv) {
 
   const auto& commands = kelvara::cli::Commands();
   std::vector<std::vector<std::string>> values(commands.size());
-  std::vector<char> flags(commands.size(), 0);
+  const auto flags = std::make_unique<bool[]>(commands.size());
   std::vector<CLI::App*> subcommands;
   for (size_t c = 0; c < commands.size(); ++c) {
     const Command& command = commands[c];
@@ -149,7 +147,7 @@ int main(int argc, char** argv) {
     for (size_t a = 0; a < command.argumentNames.size(); ++a) {
       sub->add_option(command.argumentNames[a], values[c][a])->required();
     }
-    if (command.flagName) sub->add_flag(command.flagName, reinterpret_cast<bool&>(flags[c]), command.flagHelp);
+    if (command.flagName) sub->add_flag(command.flagName, flags[c], command.flagHelp);
     subcommands.push_back(sub);
   }
 
@@ -177,8 +175,15 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kelvara-cli: %s is not available yet in this build.\n", commands[c].name);
       return kExitUsage;
     }
-    return RunCommand(commands[c], values[c], flags[c] != 0, assumeYes);
+    return RunCommand(commands[c], values[c], flags[c], assumeYes);
   }
   std::fprintf(stderr, "kelvara-cli: no command given.\nRun 'kelvara-cli --help' for usage.\n");
   return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  kelvara::cli::GuardStandardStreams();
+  return kelvara::cli::CloseStdout(Main(argc, argv));
 }

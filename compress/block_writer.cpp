@@ -12,6 +12,7 @@
 #include "compress/block_stream.h"
 #include "compress/lzw_codec.h"
 #include "fileio/bin_file.h"
+#include "fileio/helper_thread.h"
 
 namespace kelvara {
 namespace {
@@ -76,7 +77,7 @@ class AsyncBlockWriter::Impl {
     if (!thread_.joinable()) {
       raw_ = std::make_unique_for_overwrite<uint8_t[]>(STREAM_BUFFER_SIZE);
       comp_ = std::make_unique_for_overwrite<uint8_t[]>(BLOCK_SIZE);
-      thread_ = std::thread([this] { Run(); });
+      thread_ = kelvara::StartHelperThread([this] { Run(); });
     }
     // The thread is idle: the buffer is ours until busy_ is raised.
     std::memcpy(raw_.get(), data, static_cast<size_t>(size));

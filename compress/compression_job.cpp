@@ -9,6 +9,7 @@
 #include "fileio/bin_file.h"
 #include "fileio/decimal_format.h"
 #include "fileio/error_text.h"
+#include "fileio/run_control.h"
 #include "fileio/line_copier.h"
 #include "fileio/line_view.h"
 #include "fileio/text_file.h"
@@ -39,8 +40,10 @@ void ReportBlockFailure(CKelvaraView& view, const kelvara::AsyncBlockWriter& blo
   view.PostError("PutBuffer failed");
 }
 
-// Reports why a read gave no line: a failed read, or the given reason.
+// Reports why a read gave no line: a failed read, or the given reason. A read that a stop request
+// ended is neither: the job then ends without a line of its own.
 void ReportNoLine(CKelvaraView& view, const TextFileC& input, const char* reason) {
+  if (input.ReadError() == 0 && kelvara::StopRequested()) return;
   if (input.ReadError() != 0) {
     view.PostError(kelvara::text::kReadError + kelvara::ErrorText(input.ReadError()));
     return;

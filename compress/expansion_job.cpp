@@ -19,6 +19,8 @@
 #include "fileio/decimal_format.h"
 #include "fileio/eight_digits.h"
 #include "fileio/error_text.h"
+#include "fileio/helper_thread.h"
+#include "fileio/run_control.h"
 #include "fileio/text_file.h"
 #include "form/kelvara_view.h"
 #include "form/messages.h"
@@ -196,7 +198,7 @@ class LineRebuilder {
   // Gives the filled batch to the formatter thread, once it has finished the one before, and goes on
   // filling the other.
   void HandOver() {
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    if (!thread_.joinable()) thread_ = kelvara::StartHelperThread([this] { Run(); });
     {
       std::unique_lock lock(mutex_);
       done_.wait(lock, [this] { return handed_ == nullptr; });
@@ -273,6 +275,8 @@ void Expand(CKelvaraView& view, const std::string& inPath, const std::string& ou
     // The runs lie in the stream's text buffer, all of which may be read.
     const char* const readable = reinterpret_cast<const char*>(view.m_rawBuffer.data() + view.m_rawBuffer.size());
     for (;;) {
+      // A stop request ends the job at a block's worth of lines, without its closing line.
+      if (kelvara::StopRequested()) return;
       // Most lines are taken straight from the decoded text; GetBuffer takes each line before which
       // it has to read or decode, exactly as it would if it handed out every line.
       const std::string_view run = kelvara::DeliverableLines(view);

@@ -9,6 +9,7 @@
 
 #include "fileio/error_text.h"
 #include "fileio/path_exists.h"
+#include "fileio/run_control.h"
 
 namespace {
 
@@ -135,6 +136,7 @@ bool CEBinFile::sglWriteOpenNew(std::string& errorText) {
     return false;
   }
   m_hFile = fd;
+  kelvara::NoteOutputOpened(m_strPath);
   return true;
 }
 

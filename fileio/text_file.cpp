@@ -12,6 +12,7 @@
 #include "fileio/error_text.h"
 #include "fileio/line_break_scan.h"
 #include "fileio/path_exists.h"
+#include "fileio/run_control.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ bool TextFileC::OpenWrite() {
     return false;
   }
   m_writer = std::make_unique<kelvara::TextWriter>(fd);
+  kelvara::NoteOutputOpened(m_strPath);
   return true;
 }
 
@@ -222,8 +224,10 @@ bool TextFileC::Fill() {
       m_nEnd = static_cast<size_t>(got);
       return true;
     }
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) m_nReadError = errno;
+    // A signal that asked for a stop ends the input here, with no read error: the operation then sees
+    // the stop. Any other interruption is retried.
+    if (got < 0 && errno == EINTR && !kelvara::StopRequested()) continue;
+    if (got < 0 && errno != EINTR) m_nReadError = errno;
     m_bSourceDone = true;
     return false;
   }

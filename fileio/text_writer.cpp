@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "fileio/decimal_format.h"
+#include "fileio/helper_thread.h"
 
 namespace kelvara {
 
@@ -39,7 +40,7 @@ class TextWriter::Impl {
   void HandOver(size_t size) {
     if (!thread_.joinable()) {
       buffers_[1] = std::make_unique_for_overwrite<char[]>(capacity_);
-      thread_ = std::thread([this] { Run(); });
+      thread_ = StartHelperThread([this] { Run(); });
     }
     {
       std::unique_lock lock(mutex_);

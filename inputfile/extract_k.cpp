@@ -4,6 +4,7 @@
 
 #include "fileio/line_copier.h"
 #include "fileio/line_view.h"
+#include "fileio/run_control.h"
 #include "fileio/text_file.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
@@ -34,6 +35,7 @@ void CKelvaraView::OnExtractK() {
   std::string spill;
   if (!in.ReadLineView(kLine, spill) || kLine.empty()) {
     if (in.ReadError()) return ReportReadError(in.ReadError());
+    if (kelvara::StopRequested()) return EndEarly();
     AppendLog("Vantrel Input File is empty");
     // The header line is already written: a failed write shows after the reason for stopping.
     if (int failure = out.Commit()) ReportWriteError(failure);
@@ -49,6 +51,8 @@ void CKelvaraView::OnExtractK() {
   uint64_t reads = 2;  // the line in hand is the input's second read
   for (;;) {
     if (++count % 100000 == 0) {
+      // A stop request is looked at here, often enough; a read it interrupted ends the input at once.
+      if (kelvara::StopRequested()) break;
       ShowProgress(count, in.BytesConsumed(), in.FileSize());
       if (int failure = copier.writer().Error()) return ReportWriteError(failure);
     }
@@ -62,6 +66,8 @@ void CKelvaraView::OnExtractK() {
   }
 
   if (in.ReadError()) return ReportReadError(in.ReadError());
+  // Stopped (a read it interrupted ends the input): no closing line.
+  if (kelvara::StopRequested()) return EndEarly();
   if (int failure = out.Commit()) return ReportWriteError(failure);
   LogClosingLine("Extract K is done");
 }

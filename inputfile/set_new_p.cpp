@@ -4,6 +4,7 @@
 
 #include "fileio/line_copier.h"
 #include "fileio/line_view.h"
+#include "fileio/run_control.h"
 #include "fileio/text_file.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
@@ -52,6 +53,8 @@ void CKelvaraView::OnSetNewP() {
     }
     if (!in.ReadLineView(next, spill) || next.empty()) break;
     if (++count % 100000 == 0) {
+      // A stop request is looked at here, often enough; a read it interrupted ends the input at once.
+      if (kelvara::StopRequested()) break;
       ShowProgress(count, in.BytesConsumed(), in.FileSize());
       if (int failure = copier.writer().Error()) return ReportWriteError(failure);
     }
@@ -59,6 +62,8 @@ void CKelvaraView::OnSetNewP() {
   }
 
   if (in.ReadError()) return ReportReadError(in.ReadError());
+  // Stopped (a read it interrupted ends the input): no closing line.
+  if (kelvara::StopRequested()) return EndEarly();
   if (int failure = out.Commit()) return ReportWriteError(failure);
   LogClosingLine("Split is done");
 }

@@ -1,6 +1,7 @@
 // Shared opening steps of the one-file operations.
 #include "inputfile/split_header.h"
 
+#include "fileio/run_control.h"
 #include "fileio/text_file.h"
 #include "form/kelvara_view.h"
 #include "form/messages.h"
@@ -35,7 +36,7 @@ size_t ReadSplitHeader(CKelvaraView& view, TextFileC& in, std::string& line) {
   if (header.status == HeaderStatus::Valid) return header.colon;
   if (in.ReadError() != 0) {
     view.ReportReadError(in.ReadError());
-  } else {
+  } else if (!StopRequested()) {  // a read ended by a stop says nothing about the input
     view.AppendLog(header.status == HeaderStatus::Empty ? "Vantrel Input File is empty"
                                                         : "Vantrel Input File line 1 is invalid format");
   }

@@ -3,6 +3,7 @@
 // closing line.
 #include <string>
 
+#include "fileio/run_control.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
 #include "form/messages.h"
@@ -31,7 +32,7 @@ bool ReadHeaderLine(CKelvaraView& view, MergeInput& in, int number) {
   if (!in.header.empty()) return true;
   if (in.ReadError()) {
     view.ReportReadError(in.ReadError());
-  } else {
+  } else if (!kelvara::StopRequested()) {  // a read ended by a stop says nothing about the input
     view.AppendLog(number == 1 ? "Vantrel Input File 1 is empty" : "Vantrel Input File 2 is empty");
   }
   return false;
@@ -41,7 +42,7 @@ bool ReadFirstKLine(CKelvaraView& view, MergeInput& in, int number) {
   if (in.ReadNext()) return true;
   if (in.ReadError()) {
     view.ReportReadError(in.ReadError());
-  } else {
+  } else if (!kelvara::StopRequested()) {
     view.AppendLog(number == 1 ? "Vantrel Input File 1 contains no k's" : "Vantrel Input File 2 contains no k's");
   }
   return false;
@@ -166,6 +167,9 @@ void CKelvaraView::RunMerge(MergeMode mode) {
       result = kelvara::merge::RunNotIntersectSteps(in1, in2, copier, droppedLines, steps);
       break;
   }
+  // A stop request ends the steps with no error of their own (a read it interrupted ends its input):
+  // the run ends without its closing line.
+  if (result.end != LoopEnd::OrderError && result.error == 0 && kelvara::StopRequested()) return EndEarly();
   if (result.end == LoopEnd::ReadError) return ReportReadError(result.error);
   if (result.end == LoopEnd::WriteError) return ReportWriteError(result.error);
 

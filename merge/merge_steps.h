@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fileio/line_copier.h"
+#include "fileio/run_control.h"
 #include "fileio/text_writer.h"
 #include "form/kelvara_view.h"
 #include "merge/merge_input.h"
@@ -42,10 +43,12 @@ class StepCounter {
               TextWriter* log)
       : view_(view), in1_(in1), in2_(in2), out_(out), log_(log) {}
 
-  // Starts a step. False when an output has failed meanwhile (see WriteError()).
+  // Starts a step. False when an output has failed meanwhile (see WriteError()), or when a stop was
+  // requested (WriteError() then 0). Both are looked at with the progress, which comes often enough
+  // to stop within milliseconds; a read that the stop interrupted ends its input at once.
   bool Begin() {
     if (++steps_ != nextProgress_) return true;
-    return ShowProgress();
+    return !StopRequested() && ShowProgress();
   }
   // The first error of the outputs, 0 when none.
   int WriteError() const {

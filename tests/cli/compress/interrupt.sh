@@ -3,7 +3,9 @@
 # job waits for more lines, and lines sent after it are sure to be dropped.
 mkfifo in.fifo
 awk 'BEGIN { for (i = 0; i < 100000; i++) printf "%d 20\n", 2 * i + 1 }' >lines.txt
-"$CLI" compress in.fifo out.bin >log.txt &
+# A background command of a script starts with SIGINT ignored, which the CLI respects: this one runs
+# as from a terminal.
+env --default-signal=INT "$CLI" compress in.fifo out.bin >log.txt &
 cli=$!
 # The feed gives up after 30 seconds rather than wait forever for a reader that never came.
 timeout 30 bash -c '
@@ -13,8 +15,12 @@ timeout 30 bash -c '
   for _ in $(seq 500); do [ -s out.bin ] && break; sleep 0.01; done
   kill -INT "$1"
   # The lines below must follow the Abort: wait until the signal is no longer pending, that is taken
-  # by one of the threads, whose handler sets the flag at once.
-  for _ in $(seq 500); do grep -Eq "^ShdPnd:[[:space:]]*0+$" "/proc/$1/status" && break; sleep 0.01; done
+  # by one of the threads, whose handler sets the flag at once (the job may even have ended by then).
+  for _ in $(seq 500); do
+    [ -e "/proc/$1/status" ] || break
+    grep -Eqs "^ShdPnd:[[:space:]]*0+$" "/proc/$1/status" && break
+    sleep 0.01
+  done
   tail -n +50001 lines.txt >&3 2>/dev/null
 ' feed "$cli"
 wait "$cli"

@@ -1,0 +1,28 @@
+// What a front end may ask of a running operation from outside the view, and what it learns back:
+// a request to stop (made from a signal handler, so one lock-free store), and a note of every file
+// opened for writing, so that it can remove the outputs of a run it stopped.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+namespace kelvara {
+
+namespace detail {
+inline std::atomic<bool> g_stopRequested{false};
+}  // namespace detail
+
+// Async-signal-safe. The long loops end at their next step without a closing line, and a read
+// interrupted by a signal ends its input instead of waiting on.
+inline void RequestStop() noexcept { detail::g_stopRequested.store(true, std::memory_order_relaxed); }
+inline void ClearStopRequest() noexcept { detail::g_stopRequested.store(false, std::memory_order_relaxed); }
+// One relaxed load: cheap enough for every step of a loop.
+inline bool StopRequested() noexcept { return detail::g_stopRequested.load(std::memory_order_relaxed); }
+
+// Called with the path of each file opened for writing, on the thread that opened it. None by default.
+using OutputOpenedHook = void (*)(const std::string& path);
+void SetOutputOpenedHook(OutputOpenedHook hook) noexcept;
+// Tells the hook, if one is set, that `path` was just opened for writing (created or emptied).
+void NoteOutputOpened(const std::string& path);
+
+}  // namespace kelvara
