@@ -10,7 +10,6 @@
 #include "fileio/decimal_format.h"
 #include "fileio/error_text.h"
 #include "fileio/run_control.h"
-#include "fileio/line_copier.h"
 #include "fileio/line_view.h"
 #include "fileio/text_file.h"
 #include "form/kelvara_view.h"
@@ -20,10 +19,12 @@
 
 namespace {
 
-// A stored line that lost its line end (cut short at the end of the file or at a NUL) gets one, so
-// that the expansion reads it back as the line it was. The pieces of a longer line stay as they are.
+// A stored line that lost its line end (cut short at the end of the file or at a NUL, or the first
+// piece of a line longer than one read) gets one: the expansion takes the stored text line by line, and
+// a line without its end would swallow the difference line after it. The rest of a longer line is read
+// as a line of its own, so it is stored as one.
 void EndStoredLine(std::string& line) {
-  if (!line.empty() && line.back() != '\n' && !kelvara::LineCopier::IsPiece(line)) line += '\n';
+  if (!line.empty() && line.back() != '\n') line += '\n';
 }
 
 bool Store(CKelvaraView& view, const std::string& line, CEBinFile& output) {

@@ -186,11 +186,9 @@ bool RoundTripModel(const std::vector<Read>& reads, bool noNormalize, std::strin
   int64_t k = 0;
   int32_t baseN = 0;
   if (kelvara::ReadKLine(std::string_view(reads[1].text), k, baseN) != 2) return false;
-  // The header and the first k line come back as stored: a line that lost its end gets one.
-  for (size_t i = 0; i < 2; ++i) {
-    expected += reads[i].text;
-    if (!reads[i].piece) expected += "\r\n";
-  }
+  // The header and the first k line come back as stored, each a line of its own: one that lost its end
+  // (a first piece of a longer line among them) gets one.
+  for (size_t i = 0; i < 2; ++i) expected += reads[i].text + "\r\n";
   for (size_t i = 2; i < reads.size(); ++i) {
     int32_t n = 0;
     int64_t lineK = 0;

@@ -204,16 +204,25 @@ TEST(RoundTripTest, BlockEndingAtExactly30000BytesAndNothingAfterIt) {
   }
 }
 
-TEST(RoundTripTest, LastLineWithoutLfComesBack) {
+// The header and the first k line are stored as lines of their own, ended even when they lost their
+// end: a last line, or the first piece of a line longer than one read, whose rest is read as the next
+// line. A stored line left open would swallow the difference line after it and lose a k.
+TEST(RoundTripTest, StoredLinesComeBackEndedAndNoKIsLost) {
   struct Case {
-    const char* input;
-    const char* expanded;
+    std::string input;
+    std::string expanded;
   };
+  const std::string longKLine = "5 10 " + std::string(384, 'y');  // one whole read
+  const std::string longHeader = "1:" + std::string(387, 'h');
   const Case cases[] = {
       {"7:a\n3 10", "7:a\r\n3 10\r\n"},
       {"7:a\r\n3 10", "7:a\r\n3 10\r\n"},
       {"7:a\n3 10 x", "7:a\r\n3 10 x\r\n"},
       {"7:a\n3 10\n5 10", "7:a\r\n3 10\r\n5 10\r\n"},
+      // The rest of the first k line, 40 at n 10, comes back as 5 at n 13; the k after it is not shifted.
+      {"7:a\n" + longKLine + "40 10\n9 10\n", "7:a\r\n" + longKLine + "\r\n5 13\r\n9 10\r\n"},
+      // The rest of a long header is the first k line.
+      {longHeader + "5 10\n7 10\n", longHeader + "\r\n5 10\r\n7 10\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
