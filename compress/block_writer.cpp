@@ -1,9 +1,6 @@
 // One block of difference text compressed into one stream and written, at once or in the background.
 #include "compress/block_writer.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -11,48 +8,24 @@
 
 #include "compress/block_stream.h"
 #include "compress/lzw_codec.h"
-#include "fileio/bin_file.h"
+#include "fileio/error_text.h"
 #include "fileio/helper_thread.h"
 
 namespace kelvara {
-namespace {
-
-// Writes all of `size` bytes, resuming after short writes and interrupts. False with errno set on a
-// failure.
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) {
-      errno = EIO;
-      return false;
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
-}  // namespace
-
-std::string CompressAndWriteBlock(uint8_t* comp, int32_t& compCount, const uint8_t* raw, int32_t rawCount, int fd) {
+std::string CompressAndWriteBlock(uint8_t* comp, int32_t& compCount, const uint8_t* raw, int32_t rawCount,
+                                  os::FileHandle file) {
   const int32_t result = CompressBuffer(comp, BLOCK_SIZE, compCount, raw, static_cast<uint32_t>(rawCount));
   if (result != 0) return "CompressBuffer failed with code " + std::to_string(result);
-  if (!WriteAll(fd, comp, static_cast<size_t>(compCount))) {
-    // errno belongs to this thread: the text is taken here, whichever thread posts it.
-    std::string text;
-    GetLastErrorText(text);
-    return "*E* Write error " + text;
+  if (const os::ErrorCode error = os::WriteAll(file, comp, static_cast<size_t>(compCount))) {
+    // The text is taken here, whichever thread posts it.
+    return "*E* Write error " + ErrorText(error);
   }
   return {};
 }
 
 class AsyncBlockWriter::Impl {
  public:
-  explicit Impl(int fd) : fd_(fd) {}
+  explicit Impl(os::FileHandle file) : file_(file) {}
 
   ~Impl() {
     if (!thread_.joinable()) return;
@@ -98,7 +71,7 @@ class AsyncBlockWriter::Impl {
       if (!busy_) return;
       lock.unlock();
       int32_t compCount = 0;
-      std::string failure = CompressAndWriteBlock(comp_.get(), compCount, raw_.get(), rawCount_, fd_);
+      std::string failure = CompressAndWriteBlock(comp_.get(), compCount, raw_.get(), rawCount_, file_);
       lock.lock();
       failure_ = std::move(failure);
       busy_ = false;
@@ -106,7 +79,7 @@ class AsyncBlockWriter::Impl {
     }
   }
 
-  const int fd_;
+  const os::FileHandle file_;
   std::unique_ptr<uint8_t[]> raw_;   // the block in hand (the job's collected text, copied)
   std::unique_ptr<uint8_t[]> comp_;  // its stream
   int32_t rawCount_ = 0;
@@ -120,7 +93,7 @@ class AsyncBlockWriter::Impl {
   std::string failure_;  // the line to post for the first failed block; nothing is taken after it
 };
 
-AsyncBlockWriter::AsyncBlockWriter(int fd) : impl_(std::make_unique<Impl>(fd)) {}
+AsyncBlockWriter::AsyncBlockWriter(os::FileHandle file) : impl_(std::make_unique<Impl>(file)) {}
 AsyncBlockWriter::~AsyncBlockWriter() = default;
 bool AsyncBlockWriter::Wait() { return impl_->Wait(); }
 const std::string& AsyncBlockWriter::Failure() const { return impl_->Failure(); }

@@ -1,9 +1,6 @@
 // Buffered DOS text-mode output, double-buffered with a lazily started background writer thread.
 #include "fileio/text_writer.h"
 
-#include <errno.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -16,10 +13,10 @@
 
 namespace kelvara {
 
-// Everything the caller's hot path does not touch: the descriptor, the buffers and the thread.
+// Everything the caller's hot path does not touch: the file, the buffers and the thread.
 class TextWriter::Impl {
  public:
-  Impl(int fd, size_t capacity) : fd_(fd), capacity_(capacity) {
+  Impl(os::FileHandle file, size_t capacity) : file_(file), capacity_(capacity) {
     buffers_[0] = std::make_unique_for_overwrite<char[]>(capacity_);
   }
 
@@ -70,9 +67,7 @@ class TextWriter::Impl {
       wake_.notify_one();
       thread_.join();
     }
-    // No retry on EINTR: Linux releases the descriptor even then.
-    if (close(fd_) != 0) Record(errno);
-    fd_ = -1;
+    if (const os::ErrorCode error = os::Close(file_)) Record(error);
     closed_ = true;
     buffers_[0].reset();
     buffers_[1].reset();
@@ -85,23 +80,11 @@ class TextWriter::Impl {
     done_.wait(lock, [this] { return !busy_; });
   }
 
-  // One loop for short writes and interruptions. After the first error the rest is dropped: the
-  // output is lost anyway, and a full disk should not be hammered once per buffer.
+  // After the first error the rest is dropped: the output is lost anyway, and a full disk should not
+  // be hammered once per buffer.
   void WriteAll(const char* data, size_t size) {
-    while (size > 0 && Error() == 0) {
-      const ssize_t written = write(fd_, data, size);
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        Record(errno);
-        return;
-      }
-      if (written == 0) {  // not expected of a file; stop rather than spin
-        Record(EIO);
-        return;
-      }
-      data += written;
-      size -= static_cast<size_t>(written);
-    }
+    if (size == 0 || Error() != 0) return;
+    if (const os::ErrorCode error = os::WriteAll(file_, data, size)) Record(error);
   }
 
   void Run() {
@@ -119,7 +102,7 @@ class TextWriter::Impl {
     }
   }
 
-  int fd_;
+  os::FileHandle file_;
   const size_t capacity_;
   std::unique_ptr<char[]> buffers_[2];
   int current_ = 0;          // the buffer the caller fills
@@ -161,8 +144,8 @@ char* ConvertInto(char* out, const char* text, size_t size) {
 
 }  // namespace
 
-TextWriter::TextWriter(int fd, size_t bufferSize)
-    : impl_(std::make_unique<Impl>(fd, std::max<size_t>(bufferSize, 1))) {
+TextWriter::TextWriter(os::FileHandle file, size_t bufferSize)
+    : impl_(std::make_unique<Impl>(file, std::max<size_t>(bufferSize, 1))) {
   cur_ = impl_->Current();
   end_ = cur_ + impl_->Capacity();
 }
@@ -215,7 +198,7 @@ void TextWriter::Append(const char* data, size_t size) {
     return;
   }
   if (impl_->Closed()) {
-    impl_->Record(EBADF);
+    impl_->Record(os::BadHandle());
     return;
   }
   while (size > 0) {
