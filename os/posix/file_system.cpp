@@ -52,16 +52,28 @@ bool HeldByAnother(const std::string& path) {
   return held;
 }
 
+// Where the character of `name` that starts at `at` ends. Names are UTF-8: a character is a lead byte
+// and the continuation bytes (10xxxxxx) after it.
+size_t NextCharacter(std::string_view name, size_t at) {
+  ++at;
+  while (at < name.size() && (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80) ++at;
+  return at;
+}
+
 // Whether `name` matches `pattern`, in which * stands for any run of characters and ? for any one
-// character. Every other character stands for itself, [ and \ included, as in a directory search:
-// fnmatch would read brackets as a class and a backslash as an escape, both legal in file names.
+// character (of however many bytes). Every other character stands for itself, [ and \ included, as in
+// a directory search: fnmatch would read brackets as a class and a backslash as an escape, both legal
+// in file names.
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
   size_t p = 0;
   size_t n = 0;
   size_t star = std::string_view::npos;  // the last * seen, to let it take one more character
   size_t starTaken = 0;                  // where the name stood when that * was met, plus what it took
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && pattern[p] == name[n]))) {
+    if (p < pattern.size() && pattern[p] == '?') {
+      ++p;
+      n = NextCharacter(name, n);
+    } else if (p < pattern.size() && pattern[p] != '*' && pattern[p] == name[n]) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -69,7 +81,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
       starTaken = n;
     } else if (star != std::string_view::npos) {
       p = star + 1;
-      n = ++starTaken;
+      n = starTaken = NextCharacter(name, starTaken);
     } else {
       return false;
     }
