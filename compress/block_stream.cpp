@@ -2,41 +2,31 @@
 // written as one LZW stream; and on reading, streams decoded one at a time and handed out line by line.
 #include "compress/block_stream.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "compress/block_writer.h"
 #include "compress/lzw_codec.h"
 #include "fileio/bin_file.h"
+#include "fileio/error_text.h"
 #include "form/kelvara_view.h"
+#include "os/file_system.h"
 
 namespace {
 
-// Reads up to `size` bytes, stopping early only at the end of the file. The count read, or -1 with
-// errno set on a failure.
-ssize_t ReadUpTo(int fd, uint8_t* data, size_t size) {
-  size_t total = 0;
+// Reads up to `size` bytes into `data`, stopping early only at the end of the file; `total` gets the
+// count read. 0 or the system error of a failed read.
+kelvara::os::ErrorCode ReadUpTo(kelvara::os::FileHandle file, uint8_t* data, size_t size, size_t& total) {
+  total = 0;
   while (total < size) {
-    const ssize_t got = ::read(fd, data + total, size - total);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (got == 0) break;
-    total += static_cast<size_t>(got);
+    const kelvara::os::ReadResult got = kelvara::os::Read(file, data + total, size - total);
+    if (got.interrupted) continue;
+    if (got.error != 0) return got.error;
+    if (got.bytes == 0) break;
+    total += got.bytes;
   }
-  return static_cast<ssize_t>(total);
-}
-
-std::string SystemErrorText() {
-  std::string text;
-  GetLastErrorText(text);
-  return text;
+  return 0;
 }
 
 // Compresses the collected text as one block and writes its stream.
@@ -78,13 +68,13 @@ bool CKelvaraView::FlushBuffer(CEBinFile& file) {
 }
 
 bool CKelvaraView::OpenBuffer(CEBinFile& file) {
-  struct stat info;
-  if (::fstat(file.GetHandle(), &info) != 0) {
+  uint64_t size = 0;
+  if (const kelvara::os::ErrorCode error = kelvara::os::Size(file.GetHandle(), size)) {
     // The size query shares the wording of a failed write.
-    PostError("*E* Write error " + SystemErrorText());
+    PostError("*E* Write error " + kelvara::ErrorText(error));
     return false;
   }
-  m_nFileSize = info.st_size;
+  m_nFileSize = static_cast<int64_t>(size);
   m_nFileRead = 0;
   m_nRawCount = 0;
   m_nCompCount = 0;
@@ -103,14 +93,14 @@ bool CKelvaraView::GetBuffer(std::string& line, CEBinFile& file) {
     const int64_t left = m_nFileSize - m_nFileRead;
     const auto wanted = static_cast<size_t>(std::min<int64_t>(left, BLOCK_SIZE));
     std::memmove(m_compBuffer.data(), m_compBuffer.data() + m_nCompPos, static_cast<size_t>(pending));
-    const ssize_t got = ReadUpTo(file.GetHandle(), m_compBuffer.data() + pending, wanted);
-    if (got < 0) {
-      PostError("*E* Read error " + SystemErrorText());
+    size_t got = 0;
+    if (const kelvara::os::ErrorCode error = ReadUpTo(file.GetHandle(), m_compBuffer.data() + pending, wanted, got)) {
+      PostError("*E* Read error " + kelvara::ErrorText(error));
       return false;
     }
-    m_nFileRead += got;
+    m_nFileRead += static_cast<int64_t>(got);
     // A file that shrank since its size was taken ends where its data ends.
-    if (static_cast<size_t>(got) < wanted) m_nFileSize = m_nFileRead;
+    if (got < wanted) m_nFileSize = m_nFileRead;
     m_nCompCount = pending + static_cast<int32_t>(got);
     m_nCompPos = 0;
   }
@@ -163,8 +153,11 @@ std::string_view DeliverableLines(const CKelvaraView& view) {
   // The run ends with the line that holds lastStart, or with the last whole line before it.
   const char* stop = nullptr;
   if (lastStart < end) stop = static_cast<const char*>(std::memchr(text + lastStart, '\n', static_cast<size_t>(end - lastStart)));
-  if (stop == nullptr) stop = static_cast<const char*>(::memrchr(text + start, '\n', static_cast<size_t>(lastStart - start)));
-  if (stop == nullptr) return {};
+  if (stop == nullptr) {
+    const size_t last = std::string_view(text + start, static_cast<size_t>(lastStart - start)).rfind('\n');
+    if (last == std::string_view::npos) return {};
+    stop = text + start + last;
+  }
   return {text + start, static_cast<size_t>(stop + 1 - (text + start))};
 }
 

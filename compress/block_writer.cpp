@@ -1,72 +1,32 @@
 // One block of difference text compressed into one stream and written, at once or in the background.
 #include "compress/block_writer.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <thread>
 
 #include "compress/block_stream.h"
 #include "compress/lzw_codec.h"
-#include "fileio/bin_file.h"
-#include "fileio/helper_thread.h"
+#include "fileio/error_text.h"
+#include "fileio/hand_over.h"
 
 namespace kelvara {
-namespace {
 
-// Writes all of `size` bytes, resuming after short writes and interrupts. False with errno set on a
-// failure.
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) {
-      errno = EIO;
-      return false;
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
-}  // namespace
-
-std::string CompressAndWriteBlock(uint8_t* comp, int32_t& compCount, const uint8_t* raw, int32_t rawCount, int fd) {
+std::string CompressAndWriteBlock(uint8_t* comp, int32_t& compCount, const uint8_t* raw, int32_t rawCount,
+                                  os::FileHandle file) {
   const int32_t result = CompressBuffer(comp, BLOCK_SIZE, compCount, raw, static_cast<uint32_t>(rawCount));
   if (result != 0) return "CompressBuffer failed with code " + std::to_string(result);
-  if (!WriteAll(fd, comp, static_cast<size_t>(compCount))) {
-    // errno belongs to this thread: the text is taken here, whichever thread posts it.
-    std::string text;
-    GetLastErrorText(text);
-    return "*E* Write error " + text;
+  if (const os::ErrorCode error = os::WriteAll(file, comp, static_cast<size_t>(compCount))) {
+    // The text is taken here, whichever thread posts it.
+    return "*E* Write error " + ErrorText(error);
   }
   return {};
 }
 
 class AsyncBlockWriter::Impl {
  public:
-  explicit Impl(int fd) : fd_(fd) {}
-
-  ~Impl() {
-    if (!thread_.joinable()) return;
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
-  }
+  explicit Impl(os::FileHandle file) : file_(file) {}
 
   bool Wait() {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return !busy_; });
+    background_.WaitIdle();
     return failure_.empty();
   }
 
@@ -74,53 +34,32 @@ class AsyncBlockWriter::Impl {
 
   bool Submit(const uint8_t* data, int32_t size) {
     if (!Wait()) return false;
-    if (!thread_.joinable()) {
+    if (!raw_) {
       raw_ = std::make_unique_for_overwrite<uint8_t[]>(STREAM_BUFFER_SIZE);
       comp_ = std::make_unique_for_overwrite<uint8_t[]>(BLOCK_SIZE);
-      thread_ = kelvara::StartHelperThread([this] { Run(); });
     }
-    // The thread is idle: the buffer is ours until busy_ is raised.
+    // The worker is idle: the buffer is ours until the block is handed over.
     std::memcpy(raw_.get(), data, static_cast<size_t>(size));
-    {
-      std::lock_guard lock(mutex_);
-      rawCount_ = size;
-      busy_ = true;
-    }
-    wake_.notify_one();
+    background_.Submit(size);
     return true;
   }
 
  private:
-  void Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [this] { return busy_ || stop_; });
-      if (!busy_) return;
-      lock.unlock();
-      int32_t compCount = 0;
-      std::string failure = CompressAndWriteBlock(comp_.get(), compCount, raw_.get(), rawCount_, fd_);
-      lock.lock();
-      failure_ = std::move(failure);
-      busy_ = false;
-      done_.notify_one();
-    }
+  void Write(int32_t rawCount) {
+    int32_t compCount = 0;
+    failure_ = CompressAndWriteBlock(comp_.get(), compCount, raw_.get(), rawCount, file_);
   }
 
-  const int fd_;
+  const os::FileHandle file_;
   std::unique_ptr<uint8_t[]> raw_;   // the block in hand (the job's collected text, copied)
   std::unique_ptr<uint8_t[]> comp_;  // its stream
-  int32_t rawCount_ = 0;
-
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable wake_;  // a block was handed over, or the thread must stop
-  std::condition_variable done_;  // the block in hand is written, or failed
-  bool busy_ = false;             // a block is in hand
-  bool stop_ = false;
   std::string failure_;  // the line to post for the first failed block; nothing is taken after it
+  // Last: its thread uses everything above and ends, once the block in hand is written, before any of
+  // it goes. A job is the size of the block in raw_.
+  OneSlotHandOver<int32_t> background_{[this](const int32_t& rawCount) { Write(rawCount); }};
 };
 
-AsyncBlockWriter::AsyncBlockWriter(int fd) : impl_(std::make_unique<Impl>(fd)) {}
+AsyncBlockWriter::AsyncBlockWriter(os::FileHandle file) : impl_(std::make_unique<Impl>(file)) {}
 AsyncBlockWriter::~AsyncBlockWriter() = default;
 bool AsyncBlockWriter::Wait() { return impl_->Wait(); }
 const std::string& AsyncBlockWriter::Failure() const { return impl_->Failure(); }

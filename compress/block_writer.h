@@ -6,12 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "os/file_system.h"
+
 namespace kelvara {
 
 // Compresses the `rawCount` bytes at `raw` into `comp` (room for BLOCK_SIZE bytes; `compCount` gets the
-// stream's length) and writes the stream to `fd`. Returns the line to post on a failure, in the
+// stream's length) and writes the stream to `file`. Returns the line to post on a failure, in the
 // stream's words ("CompressBuffer failed with code %d" or "*E* Write error %s"), or an empty text.
-std::string CompressAndWriteBlock(uint8_t* comp, int32_t& compCount, const uint8_t* raw, int32_t rawCount, int fd);
+std::string CompressAndWriteBlock(uint8_t* comp, int32_t& compCount, const uint8_t* raw, int32_t rawCount,
+                                  os::FileHandle file);
 
 // Writes blocks in order, one at a time, on a background thread started with the first block, so that
 // reading and converting the input overlaps with coding. A block is handed over only once the one
@@ -19,7 +22,7 @@ std::string CompressAndWriteBlock(uint8_t* comp, int32_t& compCount, const uint8
 // before the failed one, exactly as when each block is written before the next line is read.
 class AsyncBlockWriter {
  public:
-  explicit AsyncBlockWriter(int fd);
+  explicit AsyncBlockWriter(os::FileHandle file);
   ~AsyncBlockWriter();  // waits for the block in hand
   AsyncBlockWriter(const AsyncBlockWriter&) = delete;
   AsyncBlockWriter& operator=(const AsyncBlockWriter&) = delete;

@@ -2,13 +2,10 @@
 // first k line are written as stored; every further k line is rebuilt from its difference, in the
 // normalised output form (odd k) unless "Expand - Do Not normalize output" was ticked.
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -19,7 +16,7 @@
 #include "fileio/decimal_format.h"
 #include "fileio/eight_digits.h"
 #include "fileio/error_text.h"
-#include "fileio/helper_thread.h"
+#include "fileio/hand_over.h"
 #include "fileio/run_control.h"
 #include "fileio/text_file.h"
 #include "form/kelvara_view.h"
@@ -169,22 +166,21 @@ class LineRebuilder {
   void Finish() {
     if (finished_) return;
     finished_ = true;
-    if (!thread_.joinable()) {
+    if (!formatterThread_.Started()) {
       formatter_.Format(batches_[filling_].get(), filled_);
     } else {
       HandOver();
-      {
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return handed_ == nullptr; });
-        stop_ = true;
-      }
-      wake_.notify_one();
-      thread_.join();
+      formatterThread_.Stop();
     }
   }
 
  private:
   static constexpr size_t kBatchSize = 8192;
+
+  struct Batch {
+    const int64_t* values = nullptr;
+    size_t count = 0;
+  };
 
   void Put(int64_t d) {
     // Differences wrap in 64 bits, as the compression made them. The running k stays at the base n;
@@ -198,31 +194,9 @@ class LineRebuilder {
   // Gives the filled batch to the formatter thread, once it has finished the one before, and goes on
   // filling the other.
   void HandOver() {
-    if (!thread_.joinable()) thread_ = kelvara::StartHelperThread([this] { Run(); });
-    {
-      std::unique_lock lock(mutex_);
-      done_.wait(lock, [this] { return handed_ == nullptr; });
-      handed_ = batches_[filling_].get();
-      handedCount_ = filled_;
-    }
-    wake_.notify_one();
+    formatterThread_.Submit(Batch{batches_[filling_].get(), filled_});
     filling_ ^= 1;
     filled_ = 0;
-  }
-
-  void Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [this] { return handed_ != nullptr || stop_; });
-      if (handed_ == nullptr) return;
-      const int64_t* const batch = handed_;
-      const size_t count = handedCount_;
-      lock.unlock();
-      formatter_.Format(batch, count);
-      lock.lock();
-      handed_ = nullptr;
-      done_.notify_one();
-    }
   }
 
   KLineFormatter formatter_;  // the formatter thread's while it runs
@@ -234,13 +208,9 @@ class LineRebuilder {
   size_t filled_ = 0;
   bool finished_ = false;
 
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable wake_;  // a batch was handed over, or the thread must stop
-  std::condition_variable done_;  // the handed batch is written
-  const int64_t* handed_ = nullptr;
-  size_t handedCount_ = 0;
-  bool stop_ = false;
+  // Last: its thread uses everything above and ends before any of it goes.
+  kelvara::OneSlotHandOver<Batch> formatterThread_{
+      [this](const Batch& batch) { formatter_.Format(batch.values, batch.count); }};
 };
 
 void Expand(CKelvaraView& view, const std::string& inPath, const std::string& outPath, bool normalize) {

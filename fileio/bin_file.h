@@ -1,11 +1,13 @@
-// Binary files through a raw file descriptor, with Windows-like sharing rules.
+// Binary files through a system file handle, with Windows' sharing rules.
 //
 // sglReadOpen shares the file with other readers only; sglWriteOpenNew deletes what is under the path,
-// creates the file exclusively and shares it with nobody. Sharing is realised with advisory locks
-// (flock), so it holds between objects and between processes that use this class.
+// creates the file exclusively and shares it with nobody (the file layer, os/file_system.h, realises
+// the rules on each system).
 #pragma once
 
 #include <string>
+
+#include "os/file_system.h"
 
 // A path and an existence test (the same rule as DosObjC::Exists).
 class CEFileObject {
@@ -23,7 +25,7 @@ class CEFileObject {
 
 class CEBinFile : public CEFileObject {
  public:
-  static constexpr int kInvalidHandle = -1;
+  static constexpr kelvara::os::FileHandle kInvalidHandle{};
 
   explicit CEBinFile(const char* path);
   explicit CEBinFile(std::string path);
@@ -35,15 +37,16 @@ class CEBinFile : public CEFileObject {
   bool sglReadOpen(std::string& errorText);
   // Deletes the file under the path, then creates a new empty file for writing.
   bool sglWriteOpenNew(std::string& errorText);
-  // Closes the handle. Returns 0, or the errno of a failed close: a file system may report a write
-  // error only here, so a writer checks it. The handle is released either way.
+  // Closes the handle. Returns 0, or the system error of a failed close: a file system may report a
+  // write error only here, so a writer checks it. The handle is released either way.
   int Close();
-  // The descriptor, or kInvalidHandle while no file is open.
-  int GetHandle() const { return m_hFile; }
+  // The handle for the caller's reads, writes and size query (os/file_system.h), or kInvalidHandle
+  // while no file is open.
+  kelvara::os::FileHandle GetHandle() const { return m_hFile; }
 
  private:
-  int m_hFile = kInvalidHandle;
+  kelvara::os::FileHandle m_hFile = kInvalidHandle;
 };
 
-// Replaces `text` with the system's message for the calling thread's last error (errno).
+// Replaces `text` with the system's message for the calling thread's last error code.
 void GetLastErrorText(std::string& text);

@@ -13,7 +13,8 @@ inline std::atomic<bool> g_stopRequested{false};
 }  // namespace detail
 
 // Async-signal-safe. The long loops end at their next step without a closing line, and a read
-// interrupted by a signal ends its input instead of waiting on.
+// interrupted by a signal ends its input instead of waiting on (POSIX; Windows has no interrupted
+// reads, and a stop there is seen at the loops' next look).
 inline void RequestStop() noexcept { detail::g_stopRequested.store(true, std::memory_order_relaxed); }
 inline void ClearStopRequest() noexcept { detail::g_stopRequested.store(false, std::memory_order_relaxed); }
 // One relaxed load: cheap enough for every step of a loop.

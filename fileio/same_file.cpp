@@ -4,10 +4,19 @@
 #include <filesystem>
 #include <system_error>
 
+#include "os/file_system.h"
+
 namespace kelvara {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Paths are UTF-8 in the core; a path built from a plain string would take the system's code page.
+fs::path FromUtf8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
+std::string ToUtf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
 
 // As many links as the system follows in one path before it gives up with ELOOP.
 constexpr int kMaxLinks = 40;
@@ -41,11 +50,11 @@ fs::path Resolved(const fs::path& path) {
 
 bool NameSameFile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;  // an empty path names nothing; its open fails on its own
-  const fs::path createdA = CreatedThrough(a);
-  const fs::path createdB = CreatedThrough(b);
-  std::error_code error;
-  if (fs::equivalent(createdA, createdB, error)) return true;
-  if (!error) return false;
+  const fs::path createdA = CreatedThrough(FromUtf8(a));
+  const fs::path createdB = CreatedThrough(FromUtf8(b));
+  os::FileId idA;
+  os::FileId idB;
+  if (os::Identify(ToUtf8(createdA), idA) == 0 && os::Identify(ToUtf8(createdB), idB) == 0) return idA == idB;
   return Resolved(createdA) == Resolved(createdB);
 }
 

@@ -1,11 +1,6 @@
 // DosObjC and TextFileC: a path with an existence test, and a DOS text-mode stream with its own reader.
 #include "fileio/text_file.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -43,21 +38,13 @@ TextFileC::~TextFileC() { Close(); }
 bool TextFileC::OpenRead() {
   Close();
   m_nOpenError = 0;
-  const int fd = open(m_strPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    m_nOpenError = errno;
-    return false;
-  }
-  // A folder opens fine for reading here, but not on Windows, and no line could be read from it.
-  struct stat info;
-  if (fstat(fd, &info) != 0) {
-    m_nOpenError = errno;
-    close(fd);
-    return false;
-  }
-  if (S_ISDIR(info.st_mode)) {
-    m_nOpenError = EISDIR;
-    close(fd);
+  kelvara::os::FileHandle file;
+  m_nOpenError = kelvara::os::OpenForReading(m_strPath, kelvara::os::ReadSharing::kAny, file);
+  if (m_nOpenError != 0) return false;
+  uint64_t size = 0;
+  m_nOpenError = kelvara::os::Size(file, size);
+  if (m_nOpenError != 0) {
+    kelvara::os::Close(file);
     return false;
   }
   if (!m_block) {
@@ -66,21 +53,19 @@ bool TextFileC::OpenRead() {
     m_block = std::make_unique<char[]>(m_nBlockSize + kelvara::kLineBreakScanPadding);
     m_controls = std::make_unique_for_overwrite<uint32_t[]>(kScanWindow + kelvara::kLineBreakScanSlack);
   }
-  m_fd = fd;
+  m_hFile = file;
   m_bReading = true;
-  m_nFileSize = S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
+  m_nFileSize = size;
   return true;
 }
 
 bool TextFileC::OpenWrite() {
   Close();
   m_nOpenError = 0;
-  const int fd = open(m_strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    m_nOpenError = errno;
-    return false;
-  }
-  m_writer = std::make_unique<kelvara::TextWriter>(fd);
+  kelvara::os::FileHandle file;
+  m_nOpenError = kelvara::os::OpenForWriting(m_strPath, file);
+  if (m_nOpenError != 0) return false;
+  m_writer = std::make_unique<kelvara::TextWriter>(file);
   kelvara::NoteOutputOpened(m_strPath);
   return true;
 }
@@ -90,8 +75,7 @@ void TextFileC::Close() {
     m_writer->Close();  // errors are Commit()'s business
     m_writer.reset();
   }
-  if (m_fd >= 0) close(m_fd);
-  m_fd = -1;
+  kelvara::os::Close(m_hFile);
   m_bReading = false;
   m_bEof = false;
   m_bSourceDone = false;
@@ -104,7 +88,7 @@ void TextFileC::Close() {
   m_nScanned = 0;
 }
 
-bool TextFileC::IsOpen() const { return m_fd >= 0 || m_writer != nullptr; }
+bool TextFileC::IsOpen() const { return m_hFile.IsValid() || m_writer != nullptr; }
 
 int TextFileC::Commit() {
   if (!m_writer) {
@@ -219,15 +203,15 @@ bool TextFileC::Fill() {
   DropControls();
   m_nScanned = 0;
   for (;;) {
-    const ssize_t got = read(m_fd, m_block.get(), m_nBlockSize);
-    if (got > 0) {
-      m_nEnd = static_cast<size_t>(got);
+    const kelvara::os::ReadResult got = kelvara::os::Read(m_hFile, m_block.get(), m_nBlockSize);
+    if (got.bytes > 0) {
+      m_nEnd = got.bytes;
       return true;
     }
     // A signal that asked for a stop ends the input here, with no read error: the operation then sees
     // the stop. Any other interruption is retried.
-    if (got < 0 && errno == EINTR && !kelvara::StopRequested()) continue;
-    if (got < 0 && errno != EINTR) m_nReadError = errno;
+    if (got.interrupted && !kelvara::StopRequested()) continue;
+    m_nReadError = got.error;
     m_bSourceDone = true;
     return false;
   }

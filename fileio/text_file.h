@@ -51,7 +51,7 @@ class TextFileC : public DosObjC {
   TextFileC(const TextFileC&) = delete;
   TextFileC& operator=(const TextFileC&) = delete;
 
-  // Closes any open stream, then opens the path for reading. A directory fails (EISDIR).
+  // Closes any open stream, then opens the path for reading. A directory fails (EISDIR on POSIX).
   bool OpenRead();
   // Closes any open stream, then creates or empties the file and opens it for writing.
   bool OpenWrite();
@@ -103,11 +103,11 @@ class TextFileC : public DosObjC {
   void DropControls() { m_nControlNext = m_nControlCount = 0; }
 
   std::unique_ptr<kelvara::TextWriter> m_writer;
-  int m_fd = -1;
+  kelvara::os::FileHandle m_hFile;  // open for reading
   bool m_bReading = false;
   bool m_bEof = false;       // the stream has reported its end (or a 0x1A byte, or an error)
   bool m_bSourceDone = false;  // the file has nothing more to give: end, 0x1A or a failed read
-  int m_nOpenError = 0;      // errno of the last failed open
+  int m_nOpenError = 0;      // system error of the last failed open
   int m_nReadError = 0;
   uint64_t m_nFileSize = 0;
   uint64_t m_nBlockStart = 0;  // file offset of m_block[0]

@@ -1,25 +1,19 @@
 // Buffered DOS text-mode output, double-buffered with a lazily started background writer thread.
 #include "fileio/text_writer.h"
 
-#include <errno.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <thread>
 
 #include "fileio/decimal_format.h"
-#include "fileio/helper_thread.h"
+#include "fileio/hand_over.h"
 
 namespace kelvara {
 
-// Everything the caller's hot path does not touch: the descriptor, the buffers and the thread.
+// Everything the caller's hot path does not touch: the file, the buffers and the thread.
 class TextWriter::Impl {
  public:
-  Impl(int fd, size_t capacity) : fd_(fd), capacity_(capacity) {
+  Impl(os::FileHandle file, size_t capacity) : file_(file), capacity_(capacity) {
     buffers_[0] = std::make_unique_for_overwrite<char[]>(capacity_);
   }
 
@@ -38,103 +32,49 @@ class TextWriter::Impl {
   // Gives `size` bytes of the current buffer to the background thread and switches to the other
   // buffer, which is free once the thread has finished the previous hand-over.
   void HandOver(size_t size) {
-    if (!thread_.joinable()) {
-      buffers_[1] = std::make_unique_for_overwrite<char[]>(capacity_);
-      thread_ = StartHelperThread([this] { Run(); });
-    }
-    {
-      std::unique_lock lock(mutex_);
-      done_.wait(lock, [this] { return !busy_; });
-      pending_ = Current();
-      pendingSize_ = size;
-      busy_ = true;
-    }
-    wake_.notify_one();
+    if (!background_.Started()) buffers_[1] = std::make_unique_for_overwrite<char[]>(capacity_);
+    background_.Submit(Chunk{Current(), size});
     handedOver_ += size;
     current_ ^= 1;
   }
 
   // Writes the first `size` bytes of the current buffer once everything handed over is on disk.
   void FlushCurrent(size_t size) {
-    WaitIdle();
+    background_.WaitIdle();
     WriteAll(Current(), size);
     handedOver_ += size;
   }
 
   void Close() {
-    if (thread_.joinable()) {
-      {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-      }
-      wake_.notify_one();
-      thread_.join();
-    }
-    // No retry on EINTR: Linux releases the descriptor even then.
-    if (close(fd_) != 0) Record(errno);
-    fd_ = -1;
+    background_.Stop();
+    if (const os::ErrorCode error = os::Close(file_)) Record(error);
     closed_ = true;
     buffers_[0].reset();
     buffers_[1].reset();
   }
 
  private:
-  void WaitIdle() {
-    if (!thread_.joinable()) return;
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return !busy_; });
-  }
+  struct Chunk {
+    const char* data = nullptr;
+    size_t size = 0;
+  };
 
-  // One loop for short writes and interruptions. After the first error the rest is dropped: the
-  // output is lost anyway, and a full disk should not be hammered once per buffer.
+  // After the first error the rest is dropped: the output is lost anyway, and a full disk should not
+  // be hammered once per buffer.
   void WriteAll(const char* data, size_t size) {
-    while (size > 0 && Error() == 0) {
-      const ssize_t written = write(fd_, data, size);
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        Record(errno);
-        return;
-      }
-      if (written == 0) {  // not expected of a file; stop rather than spin
-        Record(EIO);
-        return;
-      }
-      data += written;
-      size -= static_cast<size_t>(written);
-    }
+    if (size == 0 || Error() != 0) return;
+    if (const os::ErrorCode error = os::WriteAll(file_, data, size)) Record(error);
   }
 
-  void Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [this] { return busy_ || stop_; });
-      if (!busy_) return;  // stop, with nothing left to write
-      const char* data = pending_;
-      const size_t size = pendingSize_;
-      lock.unlock();
-      WriteAll(data, size);
-      lock.lock();
-      busy_ = false;
-      done_.notify_one();
-    }
-  }
-
-  int fd_;
+  os::FileHandle file_;
   const size_t capacity_;
   std::unique_ptr<char[]> buffers_[2];
   int current_ = 0;          // the buffer the caller fills
   uint64_t handedOver_ = 0;  // bytes given to the thread or written so far
   bool closed_ = false;
   std::atomic<int> error_{0};
-
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable wake_;  // the thread has work, or must stop
-  std::condition_variable done_;  // the thread has finished its buffer
-  const char* pending_ = nullptr;
-  size_t pendingSize_ = 0;
-  bool busy_ = false;
-  bool stop_ = false;
+  // Last: its thread uses everything above and ends before any of it goes.
+  OneSlotHandOver<Chunk> background_{[this](const Chunk& chunk) { WriteAll(chunk.data, chunk.size); }};
 };
 
 namespace {
@@ -161,8 +101,8 @@ char* ConvertInto(char* out, const char* text, size_t size) {
 
 }  // namespace
 
-TextWriter::TextWriter(int fd, size_t bufferSize)
-    : impl_(std::make_unique<Impl>(fd, std::max<size_t>(bufferSize, 1))) {
+TextWriter::TextWriter(os::FileHandle file, size_t bufferSize)
+    : impl_(std::make_unique<Impl>(file, std::max<size_t>(bufferSize, 1))) {
   cur_ = impl_->Current();
   end_ = cur_ + impl_->Capacity();
 }
@@ -215,7 +155,7 @@ void TextWriter::Append(const char* data, size_t size) {
     return;
   }
   if (impl_->Closed()) {
-    impl_->Record(EBADF);
+    impl_->Record(os::BadHandle());
     return;
   }
   while (size > 0) {

@@ -1,6 +1,6 @@
 // Buffered text output in DOS text mode: every LF written becomes CR LF on disk.
 //
-// The writer owns a file descriptor. Bytes collect in a large buffer; full buffers are handed to a
+// The writer owns a file handle. Bytes collect in a large buffer; full buffers are handed to a
 // background thread that writes them while the caller goes on filling the other buffer, so that an
 // operation's output costs the caller little more than a memcpy. The first error of any write, of the
 // flush or of the close is kept (sticky) and reported by Error(), Flush() and Close().
@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "fileio/short_copy.h"
+#include "os/file_system.h"
 
 namespace kelvara {
 
@@ -20,9 +21,9 @@ class TextWriter {
  public:
   static constexpr size_t kDefaultBufferSize = size_t{1} << 20;
 
-  // Takes ownership of `fd`.
-  explicit TextWriter(int fd, size_t bufferSize = kDefaultBufferSize);
-  ~TextWriter();  // closes the descriptor if Close() was not called; errors are then lost
+  // Takes ownership of `file`.
+  explicit TextWriter(os::FileHandle file, size_t bufferSize = kDefaultBufferSize);
+  ~TextWriter();  // closes the file if Close() was not called; errors are then lost
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
@@ -56,7 +57,7 @@ class TextWriter {
 
   // Hands every buffered byte to the system and waits for it to be written: 0 or the first error number.
   int Flush();
-  // Flushes and closes the descriptor: 0 or the first error number of any write, the flush or the close.
+  // Flushes and closes the file: 0 or the first error number of any write, the flush or the close.
   int Close();
   // The first error number seen so far (0 when none). Background writes may report late: call Flush()
   // for a definite answer.

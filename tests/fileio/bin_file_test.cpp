@@ -32,6 +32,9 @@ bool Open(CEBinFile& file, Mode mode, std::string& errorText) {
   return mode == Mode::kRead ? file.sglReadOpen(errorText) : file.sglWriteOpenNew(errorText);
 }
 
+// The descriptor behind a handle: these tests check the system's own view of it.
+int Fd(const CEBinFile& file) { return static_cast<int>(file.GetHandle().Native()); }
+
 bool WriteBytes(int fd, const std::string& bytes) {
   return write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }
@@ -192,11 +195,11 @@ TEST_P(SecondOpen, FailsWithTheAlreadyOpenedText) {
   CEBinFile file(path);
   std::string errorText;
   ASSERT_TRUE(Open(file, testCase.first, errorText)) << errorText;
-  const int handle = file.GetHandle();
+  const int handle = Fd(file);
 
   EXPECT_FALSE(Open(file, testCase.second, errorText));
   EXPECT_EQ(errorText, testCase.text);
-  EXPECT_EQ(file.GetHandle(), handle);
+  EXPECT_EQ(Fd(file), handle);
   if (testCase.first == Mode::kRead) {
     EXPECT_EQ(ReadBytes(handle), "content");
   } else {
@@ -267,7 +270,7 @@ TEST(BinFile, WriteOpenNewReplacesTheEntryInsteadOfEmptyingTheFile) {
     ASSERT_EQ(lstat(name.c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode)) << name;
     EXPECT_EQ(info.st_size, 0) << name;
-    EXPECT_TRUE(WriteBytes(file.GetHandle(), "new")) << name;
+    EXPECT_TRUE(WriteBytes(Fd(file), "new")) << name;
   }
   EXPECT_EQ(ReadAll(path), "new");
   EXPECT_EQ(ReadAll(dir / "other-name.bin"), "old content");
@@ -302,17 +305,17 @@ TEST(BinFile, BytesRoundTripUnchanged) {
     CEBinFile out(path);
     std::string errorText;
     ASSERT_TRUE(out.sglWriteOpenNew(errorText)) << errorText;
-    ASSERT_TRUE(WriteBytes(out.GetHandle(), bytes));
+    ASSERT_TRUE(WriteBytes(Fd(out), bytes));
   }
   CEBinFile in(path);
   std::string errorText;
   ASSERT_TRUE(in.sglReadOpen(errorText)) << errorText;
   struct stat info;
-  ASSERT_EQ(fstat(in.GetHandle(), &info), 0);
+  ASSERT_EQ(fstat(Fd(in), &info), 0);
   EXPECT_EQ(static_cast<size_t>(info.st_size), bytes.size());
-  EXPECT_TRUE(ReadBytes(in.GetHandle()) == bytes);
+  EXPECT_TRUE(ReadBytes(Fd(in)) == bytes);
   // Opened for reading only: a write through the handle fails.
-  EXPECT_EQ(write(in.GetHandle(), "x", 1), -1);
+  EXPECT_EQ(write(Fd(in), "x", 1), -1);
 }
 
 TEST(BinFile, DestructionClosesTheHandle) {
@@ -323,7 +326,7 @@ TEST(BinFile, DestructionClosesTheHandle) {
     CEBinFile file(path);
     std::string errorText;
     ASSERT_TRUE(file.sglReadOpen(errorText));
-    handle = file.GetHandle();
+    handle = Fd(file);
     EXPECT_NE(fcntl(handle, F_GETFD), -1);
   }
   EXPECT_EQ(fcntl(handle, F_GETFD), -1);

@@ -2,10 +2,8 @@
 // block size; TextWriter::WriteLine and LineCopier write a view as the string it stands for.
 #include "fileio/line_view.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -228,10 +226,10 @@ TEST(LineView, SplitsALineIntoTextAndLineEnd) {
   EXPECT_EQ(LineView::Of("12 3\n").ToString(), "12 3\n");
 }
 
-int OpenForWriting(const std::string& path) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  EXPECT_GE(fd, 0) << path;
-  return fd;
+kelvara::os::FileHandle OpenForWriting(const std::string& path) {
+  kelvara::os::FileHandle file;
+  EXPECT_EQ(kelvara::os::OpenForWriting(path, file), 0) << path;
+  return file;
 }
 
 // WriteLine must give what Write gives for the text and an LF, also where the line or its CR LF

@@ -3,9 +3,7 @@
 #include "fileio/text_writer.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <limits>
@@ -22,10 +20,10 @@ using kelvara::TextWriter;
 using kelvara::testing::ReadAll;
 using kelvara::testing::ScratchDir;
 
-int OpenForWriting(const std::string& path) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  EXPECT_GE(fd, 0) << path;
-  return fd;
+kelvara::os::FileHandle OpenForWriting(const std::string& path) {
+  kelvara::os::FileHandle file;
+  EXPECT_EQ(kelvara::os::OpenForWriting(path, file), 0) << path;
+  return file;
 }
 
 // What the disk should hold for `text` written in text mode.
@@ -152,7 +150,7 @@ TEST(TextWriter, DestructionWithoutCloseStillWritesEverything) {
 // buffers), and stay: later writes and calls do not clear it.
 TEST(TextWriter, WriteErrorIsStickyAndReportedWithTheSystemText) {
   for (size_t bytes : {size_t{10}, 3 * TextWriter::kDefaultBufferSize}) {
-    TextWriter writer(open("/dev/full", O_WRONLY | O_CLOEXEC));
+    TextWriter writer(OpenForWriting("/dev/full"));
     writer.Write(std::string(bytes, 'x') + "\n");
     EXPECT_EQ(writer.Flush(), ENOSPC) << bytes << " bytes";
     EXPECT_EQ(writer.Error(), ENOSPC);
@@ -165,7 +163,7 @@ TEST(TextWriter, WriteErrorIsStickyAndReportedWithTheSystemText) {
 }
 
 TEST(TextWriter, ErrorOnlyAtCloseStillSurfaces) {
-  TextWriter writer(open("/dev/full", O_WRONLY | O_CLOEXEC));
+  TextWriter writer(OpenForWriting("/dev/full"));
   writer.Write("pending in the buffer\n");
   EXPECT_EQ(writer.Error(), 0) << "nothing has reached the system yet";
   EXPECT_EQ(writer.Close(), ENOSPC);

@@ -1,0 +1,90 @@
+// The operating system under the file classes: files, their identity, directory searches and error texts.
+//
+// One interface with a POSIX and a Win32 realisation (os/posix, os/win32), chosen at build time. Nothing
+// above this layer includes a system header or holds a raw descriptor. Paths are UTF-8; the Win32 half
+// converts them to UTF-16 at each call. Every failure is reported as the system's own error code
+// (errno, or GetLastError()), which is also left as the calling thread's last error.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kelvara::os {
+
+// A system error code; 0 is success.
+using ErrorCode = int;
+
+// Text for an error code the system has no description for.
+inline constexpr const char* kUnknownErrorText = "Unknown Win32 error.";
+
+// An open file of the system. Small and copyable; it does not close itself: whoever opened it owns it.
+class FileHandle {
+ public:
+  constexpr FileHandle() = default;
+  // For the realisations (and for tests that check the system's view of a handle).
+  constexpr explicit FileHandle(std::intptr_t native) : native_(native) {}
+  constexpr std::intptr_t Native() const { return native_; }
+  constexpr bool IsValid() const { return native_ != -1; }
+  friend constexpr bool operator==(FileHandle, FileHandle) = default;
+
+ private:
+  std::intptr_t native_ = -1;  // a descriptor or a HANDLE; -1 is no descriptor and INVALID_HANDLE_VALUE
+};
+
+// How an open for reading shares the file with other openers.
+enum class ReadSharing {
+  kAny,          // no rule of its own: text files, as the C runtime opens them
+  kReadersOnly,  // others may read but not write; a writer holding the file refuses this open
+};
+
+// Opens an existing file for reading. A folder is refused. A refusal under the sharing rule reports
+// SharingViolation().
+ErrorCode OpenForReading(const std::string& path, ReadSharing sharing, FileHandle& file);
+// Deletes a file or link under the path (never a folder, device or pipe), then creates a new empty file
+// that nobody else can open until it is closed. Fails if something is still under the name; a file
+// that another opener holds is not deleted and the create reports SharingViolation().
+ErrorCode CreateNew(const std::string& path, FileHandle& file);
+// Opens the path for writing as a text output: a file is emptied in place, a missing one created.
+ErrorCode OpenForWriting(const std::string& path, FileHandle& file);
+
+// The outcome of one read.
+struct ReadResult {
+  std::size_t bytes = 0;     // 0 with no error and not interrupted: the end of the file
+  ErrorCode error = 0;
+  bool interrupted = false;  // a signal came before any byte (POSIX only); the caller decides to go on
+};
+// One read of at most `size` bytes; fewer are not an end of file.
+ReadResult Read(FileHandle file, void* data, std::size_t size);
+// Writes all of `size` bytes, resuming after short writes and interruptions.
+ErrorCode WriteAll(FileHandle file, const void* data, std::size_t size);
+// Closes the handle and marks it invalid, whatever the result: a file system may report a write
+// error only here. Not retried: the handle is gone whatever the system says.
+ErrorCode Close(FileHandle& file);
+// The size of an open regular file; 0 for a pipe, device or anything else without one.
+ErrorCode Size(FileHandle file, std::uint64_t& size);
+
+// What tells one file from another: device and inode, or volume serial and file index.
+struct FileId {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  friend bool operator==(const FileId&, const FileId&) = default;
+};
+// The identity of the file under `path`, links followed.
+ErrorCode Identify(const std::string& path, FileId& id);
+
+// Whether the system finds an entry for `path` in a directory search: the path itself (a folder, or a
+// link even when it dangles), or, with the wildcards * and ? in the last component, any matching entry
+// of its folder. An empty path is the caller's business.
+bool FindAny(const std::string& path);
+
+// The calling thread's last error code.
+ErrorCode LastError();
+// The system's description of `error`; kUnknownErrorText for 0 or a code the system does not know.
+std::string ErrorText(ErrorCode error);
+// The code of a refused open under the sharing rules; its text is the caller's (the system's is vague).
+ErrorCode SharingViolation();
+// The code for a write to a stream that is already closed.
+ErrorCode BadHandle();
+
+}  // namespace kelvara::os

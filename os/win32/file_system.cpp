@@ -1,0 +1,178 @@
+// The file layer on Windows: handles from CreateFileW with the share modes the rules name, UTF-8 paths
+// turned into UTF-16 at each call, and FormatMessageW for the error texts.
+#include "os/file_system.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <algorithm>
+
+namespace kelvara::os {
+
+namespace {
+
+// ReadFile and WriteFile take 32-bit counts: larger transfers go in pieces of this size.
+constexpr size_t kMaxTransfer = size_t{1} << 30;
+
+HANDLE Native(FileHandle file) { return reinterpret_cast<HANDLE>(file.Native()); }
+FileHandle FromNative(HANDLE handle) { return FileHandle(reinterpret_cast<std::intptr_t>(handle)); }
+
+// The UTF-16 form of a UTF-8 path; invalid bytes become U+FFFD, so such a name is simply not found.
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+  return wide;
+}
+
+std::string Utf8(const wchar_t* text, size_t length) {
+  if (length == 0) return {};
+  const int size = static_cast<int>(length);
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, size, nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, size, narrow.data(), bytes, nullptr, nullptr);
+  return narrow;
+}
+
+// Opens with CreateFileW; on success stores the handle, otherwise returns the system's error.
+ErrorCode Open(const std::string& path, DWORD access, DWORD share, DWORD creation, FileHandle& file) {
+  const HANDLE handle =
+      CreateFileW(Wide(path).c_str(), access, share, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return static_cast<ErrorCode>(GetLastError());
+  file = FromNative(handle);
+  return 0;
+}
+
+// Deletes a file or a link under `path`; a folder (but not a link to one) stays. The system's error of
+// the delete, or 0 when there was nothing to delete or it went.
+ErrorCode DeleteFileOrLink(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
+  const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  BOOL deleted = TRUE;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) deleted = DeleteFileW(path.c_str());
+  else if (link) deleted = RemoveDirectoryW(path.c_str());  // removes the link, not its target
+  return deleted ? 0 : static_cast<ErrorCode>(GetLastError());
+}
+
+}  // namespace
+
+ErrorCode OpenForReading(const std::string& path, ReadSharing sharing, FileHandle& file) {
+  // Text files share as the C runtime's fopen does (anyone may read and write); a folder fails here
+  // with "Access is denied" by itself.
+  const DWORD share = sharing == ReadSharing::kReadersOnly ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
+  return Open(path, GENERIC_READ, share, OPEN_EXISTING, file);
+}
+
+ErrorCode CreateNew(const std::string& path, FileHandle& file) {
+  // A file that someone holds open cannot be deleted; the create would then fail with "The file
+  // exists", which hides why: the sharing violation is the answer instead. Any other failed delete
+  // shows in the create.
+  if (DeleteFileOrLink(Wide(path)) == ERROR_SHARING_VIOLATION) {
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return SharingViolation();
+  }
+  return Open(path, GENERIC_WRITE, 0, CREATE_NEW, file);
+}
+
+ErrorCode OpenForWriting(const std::string& path, FileHandle& file) {
+  return Open(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, CREATE_ALWAYS, file);
+}
+
+ReadResult Read(FileHandle file, void* data, size_t size) {
+  DWORD got = 0;
+  if (ReadFile(Native(file), data, static_cast<DWORD>(std::min(size, kMaxTransfer)), &got, nullptr)) {
+    return {got, 0, false};
+  }
+  const DWORD error = GetLastError();
+  // The writing end of a pipe has closed: its end of data, as the C runtime reads it.
+  if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, 0, false};
+  return {0, static_cast<ErrorCode>(error), false};
+}
+
+ErrorCode WriteAll(FileHandle file, const void* data, size_t size) {
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    DWORD written = 0;
+    if (!WriteFile(Native(file), bytes, static_cast<DWORD>(std::min(size, kMaxTransfer)), &written, nullptr)) {
+      return static_cast<ErrorCode>(GetLastError());
+    }
+    if (written == 0) {  // as the C runtime reads a write that took nothing: the disk is full
+      SetLastError(ERROR_DISK_FULL);
+      return ERROR_DISK_FULL;
+    }
+    bytes += written;
+    size -= written;
+  }
+  return 0;
+}
+
+ErrorCode Close(FileHandle& file) {
+  if (!file.IsValid()) return 0;
+  const BOOL closed = CloseHandle(Native(file));
+  file = FileHandle();
+  return closed ? 0 : static_cast<ErrorCode>(GetLastError());
+}
+
+ErrorCode Size(FileHandle file, std::uint64_t& size) {
+  if (GetFileType(Native(file)) != FILE_TYPE_DISK) {
+    size = 0;
+    return 0;
+  }
+  LARGE_INTEGER value;
+  if (!GetFileSizeEx(Native(file), &value)) return static_cast<ErrorCode>(GetLastError());
+  size = static_cast<std::uint64_t>(value.QuadPart);
+  return 0;
+}
+
+ErrorCode Identify(const std::string& path, FileId& id) {
+  // No access asked and every share mode granted: a file held exclusively by a writer still answers.
+  // Backup semantics let a folder open too.
+  const HANDLE handle = CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return static_cast<ErrorCode>(GetLastError());
+  BY_HANDLE_FILE_INFORMATION info;
+  const BOOL known = GetFileInformationByHandle(handle, &info);
+  const DWORD error = known ? 0 : GetLastError();
+  CloseHandle(handle);
+  if (!known) {
+    SetLastError(error);
+    return static_cast<ErrorCode>(error);
+  }
+  id = FileId{info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  return 0;
+}
+
+bool FindAny(const std::string& path) {
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = FindFirstFileW(Wide(path).c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return true;
+}
+
+ErrorCode LastError() { return static_cast<ErrorCode>(GetLastError()); }
+
+std::string ErrorText(ErrorCode error) {
+  // 0 is no error: it gets the fallback rather than the system's "completed successfully".
+  if (error == 0) return kUnknownErrorText;
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      static_cast<DWORD>(error), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&text), 0,
+      nullptr);
+  if (length == 0 || text == nullptr) return kUnknownErrorText;
+  // The system's text as it is, with the CR LF it usually ends in.
+  std::string result = Utf8(text, length);
+  LocalFree(text);
+  return result.empty() ? std::string(kUnknownErrorText) : result;
+}
+
+ErrorCode SharingViolation() { return ERROR_SHARING_VIOLATION; }
+ErrorCode BadHandle() { return ERROR_INVALID_HANDLE; }
+
+}  // namespace kelvara::os

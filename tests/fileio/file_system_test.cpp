@@ -1,0 +1,120 @@
+// The file layer (os/file_system.h) as every system must realise it: names in any script, sizes past
+// 4 GiB, a failed read that is not an end of data, and identity through a second name.
+#include "os/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "fileio/bin_file.h"
+#include "fileio/path_exists.h"
+#include "fileio/same_file.h"
+#include "fileio/text_file.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace os = kelvara::os;
+using kelvara::testing::ScratchDir;
+
+// The core's paths are UTF-8; a std::filesystem path built from a plain string would not be on Windows.
+std::string Utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+fs::path FromUtf8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
+// Latin, the euro sign and CJK: each takes a different number of UTF-8 bytes.
+constexpr const char* kName = "\xc3\xa4pfel \xe2\x82\xac \xe6\x97\xa5\xe6\x9c\xac.txt";
+
+TEST(FileSystem, NonAsciiNamesWorkInEveryCall) {
+  ScratchDir dir;
+  const std::string folder = Utf8(dir.path());
+  const std::string path = folder + "/" + kName;
+  {
+    TextFileC out(path);
+    ASSERT_TRUE(out.OpenWrite());
+    out.GetFile()->Write("a line\n");
+    ASSERT_EQ(out.Commit(), 0);
+  }
+  EXPECT_TRUE(fs::is_regular_file(FromUtf8(path))) << "the name on disk is the one given";
+  TextFileC in(path);
+  ASSERT_TRUE(in.OpenRead());
+  std::string line;
+  EXPECT_TRUE(in.ReadLine(line));
+  EXPECT_EQ(line, "a line\n");
+
+  EXPECT_TRUE(kelvara::PathExists(path));
+  EXPECT_TRUE(kelvara::PathExists(folder + "/\xc3\xa4pfel*"));
+  EXPECT_TRUE(kelvara::PathExists(folder + "/?pfel*"));  // one wildcard for the two-byte letter
+
+  const std::string bin = folder + "/\xe6\x97\xa5.bin";
+  CEBinFile writer(bin);
+  std::string errorText;
+  ASSERT_TRUE(writer.sglWriteOpenNew(errorText)) << errorText;
+  ASSERT_EQ(writer.Close(), 0);
+  CEBinFile reader(bin);
+  EXPECT_TRUE(reader.sglReadOpen(errorText)) << errorText;
+
+  // A second name of one file is the same file; a name beside it is not.
+  const std::string second = folder + "/\xe2\x82\xac second name.txt";
+  fs::create_hard_link(FromUtf8(path), FromUtf8(second));
+  EXPECT_TRUE(kelvara::NameSameFile(path, second));
+  EXPECT_FALSE(kelvara::NameSameFile(path, bin));
+}
+
+// Sizes are 64-bit everywhere: a file of 5 GiB and a few bytes (sparse where the file system allows).
+TEST(FileSystem, SizePastFourGiB) {
+  ScratchDir dir;
+  const std::string path = Utf8(dir.path()) + "/big.bin";
+  constexpr std::uint64_t kSize = (std::uint64_t{5} << 30) + 3;
+  {
+    os::FileHandle file;
+    ASSERT_EQ(os::CreateNew(path, file), 0);
+    ASSERT_EQ(os::Close(file), 0);
+    EXPECT_FALSE(file.IsValid());
+  }
+  fs::resize_file(FromUtf8(path), kSize);
+  os::FileHandle file;
+  ASSERT_EQ(os::OpenForReading(path, os::ReadSharing::kReadersOnly, file), 0);
+  std::uint64_t size = 0;
+  EXPECT_EQ(os::Size(file, size), 0);
+  EXPECT_EQ(size, kSize);
+  EXPECT_EQ(os::Close(file), 0);
+  EXPECT_EQ(os::Close(file), 0) << "closing a closed handle is harmless";
+}
+
+// Bytes come back as written, the end of the file reads as no bytes and no error, and a read the
+// system refuses (a handle opened for writing only) is an error, never an end of data.
+TEST(FileSystem, ReadsEndCleanlyAndFailLoudly) {
+  ScratchDir dir;
+  const std::string path = Utf8(dir.path()) + "/data.bin";
+  std::string bytes;
+  for (int i = 0; bytes.size() < 3 * 1024 * 1024 + 17; ++i) bytes += static_cast<char>(i * 31 + i / 256);
+  os::FileHandle out;
+  ASSERT_EQ(os::OpenForWriting(path, out), 0);
+  EXPECT_EQ(os::WriteAll(out, bytes.data(), bytes.size()), 0);
+  char probe[16];
+  const os::ReadResult refused = os::Read(out, probe, sizeof probe);
+  EXPECT_NE(refused.error, 0);
+  EXPECT_EQ(refused.bytes, 0u);
+  ASSERT_EQ(os::Close(out), 0);
+
+  os::FileHandle in;
+  ASSERT_EQ(os::OpenForReading(path, os::ReadSharing::kAny, in), 0);
+  std::string back;
+  std::string chunk(100000, '\0');
+  for (;;) {
+    const os::ReadResult got = os::Read(in, chunk.data(), chunk.size());
+    ASSERT_EQ(got.error, 0);
+    if (got.interrupted) continue;
+    if (got.bytes == 0) break;
+    back.append(chunk.data(), got.bytes);
+  }
+  EXPECT_TRUE(back == bytes);
+  EXPECT_EQ(os::Close(in), 0);
+}
+
+}  // namespace
