@@ -2,7 +2,6 @@
 // check of line 1, and the guards that keep the output from destroying the input and a failed read or
 // write from passing for success.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -139,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(SplitFrameTest, OutputNamingTheInputIsRefusedBeforeAnythingIsWritten) {
   dir.Write("in.txt", kInput);
   std::filesystem::create_directory(dir / "sub");
-  ASSERT_EQ(::link(in.c_str(), (dir / "hard-link.txt").c_str()), 0);
+  std::filesystem::create_hard_link(in, (dir / "hard-link.txt"));
   std::filesystem::create_symlink(in, dir / "soft-link.txt");
   for (const std::string& alias :
        {in, dir / "sub/../in.txt", dir / "./in.txt", dir / "hard-link.txt", dir / "soft-link.txt"}) {
