@@ -4,13 +4,19 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 GENERATOR  ?= Ninja
 FUZZ_SECONDS ?= 20
+WIN_BUILD  ?= build-windows
 
-.PHONY: all deps configure build run test test-unit test-asan test-fuzz bench install clean
+.PHONY: all deps deps-windows configure build run test test-unit test-asan test-fuzz windows test-windows bench \
+        install clean
 
 all: build
 
 deps:
 	@./deps/install.sh
+
+# The MinGW-w64 cross compiler and Wine.
+deps-windows:
+	@./deps/install.sh deps/windows-packages.txt
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -41,6 +47,24 @@ test-fuzz:
 	cmake --build $(FUZZ_BUILD) --target fuzzers
 	./fuzz/run-all.sh $(FUZZ_BUILD)/bin $(FUZZ_SECONDS)
 
+# kelvara-cli.exe and the core tests, cross-built into $(WIN_BUILD)/bin/.
+$(WIN_BUILD)/build.ninja: | deps-windows
+	cmake -S . -B $(WIN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+
+windows: deps-windows $(WIN_BUILD)/build.ninja
+	cmake --build $(WIN_BUILD)
+
+# The Windows tests under Wine, in the build tree's own prefix (made once). One wineserver, started before
+# the build's test discovery, serves every program, so that each does not pay Wine's start-up; it is
+# stopped by its prefix at the end, pass, fail or interrupt.
+test-windows: deps-windows $(WIN_BUILD)/build.ninja
+	@wine_run=$(abspath $(WIN_BUILD))/wine-run; \
+	trap '$$wine_run --server-stop' EXIT; \
+	$$wine_run --server-start && \
+	cmake --build $(WIN_BUILD) && \
+	cd $(WIN_BUILD) && ctest --output-on-failure -j2
+
 bench: build
 	./bench/run-all.sh $(BUILD)/bin
 
@@ -48,4 +72,4 @@ install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

@@ -5,9 +5,11 @@
 // and the operation sees the request at once. A signal that the program was started with ignored stays
 // ignored. After a run that the signal cut short, the outputs it opened for writing are removed and the
 // exit status is 128 + the signal's number.
+// On Windows the console's control events stand for the signals: Ctrl-C and Ctrl-Break for SIGINT, the
+// console's close, logoff and shutdown for SIGHUP (interrupt_posix.cpp, interrupt_win32.cpp).
 #pragma once
 
-#include <signal.h>
+#include <memory>
 
 class CKelvaraView;
 
@@ -26,7 +28,8 @@ int StopSignal();
 void RestartInterruptedCalls();
 
 // Blocks the stop signals in the calling thread for the life of the scope: while a job's worker runs,
-// a signal must interrupt the worker's read, not the main thread's wait.
+// a signal must interrupt the worker's read, not the main thread's wait. (Windows runs the control
+// handler on a thread of its own: nothing to block.)
 class StopSignalsBlocked {
  public:
   StopSignalsBlocked();
@@ -35,7 +38,8 @@ class StopSignalsBlocked {
   StopSignalsBlocked& operator=(const StopSignalsBlocked&) = delete;
 
  private:
-  sigset_t previous_;
+  struct PreviousMask;
+  std::unique_ptr<PreviousMask> previous_;
 };
 
 // After a run that a signal stopped before it completed: prints the log lines so far, removes every
@@ -43,8 +47,9 @@ class StopSignalsBlocked {
 // "interrupted" when it removed none: a device or a FIFO is not the run's to remove).
 void RemoveStoppedOutputs();
 
-// Opens /dev/null, unwritable, under a closed stdin, stdout or stderr, so that no file opened later
-// takes that number and receives what was meant for the stream.
+// Opens /dev/null (NUL), unwritable, under a closed stdin, stdout or stderr, so that no file opened
+// later takes that number and receives what was meant for the stream. On Windows stdout and stderr are
+// also switched to binary: the log's bytes go out as they are, without a second CR before each LF.
 void GuardStandardStreams();
 
 // Flushes and closes stdout: `status`, or 1 with "kelvara-cli: write error: <reason>" on stderr when

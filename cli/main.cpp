@@ -12,6 +12,7 @@
 #include "cli/cli_form.h"
 #include "cli/interrupt.h"
 #include "cli/commands.h"
+#include "cli/terminal.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
 
@@ -39,8 +40,7 @@ struct NormalizedArguments {
   std::string error;
 };
 
-NormalizedArguments NormalizeArguments(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+NormalizedArguments NormalizeArguments(const std::vector<std::string>& args) {
   NormalizedArguments result;
   std::vector<std::string>& out = result.args;
   size_t i = 0;
@@ -152,7 +152,7 @@ int Main(int argc, char** argv) {
   }
 
   try {
-    NormalizedArguments normalized = NormalizeArguments(argc, argv);
+    NormalizedArguments normalized = NormalizeArguments(kelvara::cli::CommandLineArguments(argc, argv));
     if (!normalized.error.empty()) {
       std::fprintf(stderr, "kelvara-cli: %s\nRun 'kelvara-cli --help' for usage.\n", normalized.error.c_str());
       return kExitUsage;

@@ -17,11 +17,17 @@
 // - Union of two inputs whose k lines all ascend in normalised k writes them ascending;
 // - the round trip either fails with an error line or gives back the input's lines, every k line
 //   after the first in the form the expansion composes.
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,9 +53,15 @@ constexpr size_t kPiece = TextFileC::kMaxReadChars;
 // input.
 const std::string& Dir() {
   static const std::string dir = [] {
+#ifdef _WIN32
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("kelvara-fuzz-" + std::to_string(::_getpid()) + "-file-ops")).string();
+    std::filesystem::create_directory(path);
+#else
     std::string base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::string path = base + "/kelvara-fuzz-" + std::to_string(::getpid()) + "-file-ops";
     ::mkdir(path.c_str(), 0700);
+#endif
     return path;
   }();
   return dir;
@@ -269,7 +281,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string in1 = PathOf("in1"), in2 = PathOf("in2"), out = PathOf("out"), log = PathOf("log");
   WriteWholeFile(in1, file1, length1);
   WriteWholeFile(in2, file1 + length1, rest - length1);
-  for (const char* name : {"out", "log", "packed"}) ::unlink(PathOf(name).c_str());
+  for (const char* name : {"out", "log", "packed"}) std::remove(PathOf(name).c_str());
 
   std::vector<Read> reads;
   ReadAllReads(in1, 1, reads);
@@ -313,6 +325,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (op == Op::Union && run.Completed()) CheckUnionAscends(reads, split, output);
   }
 
-  for (const char* name : {"in1", "in2", "out", "log", "packed"}) ::unlink(PathOf(name).c_str());
+  for (const char* name : {"in1", "in2", "out", "log", "packed"}) std::remove(PathOf(name).c_str());
   return 0;
 }

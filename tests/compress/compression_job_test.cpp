@@ -1,8 +1,14 @@
 // The compression job on its worker thread: the exact file and log of a small input, the input cases
 // that end it early, Abort in the middle of a run, and outputs refused at launch.
+#ifndef _WIN32
 #include <fcntl.h>
+#endif
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -15,7 +21,9 @@
 #include <vector>
 
 #include "compress/job_bench.h"
+#ifndef _WIN32
 #include "support/io_fault.h"
+#endif
 #include "form/messages.h"
 
 namespace kelvara {
@@ -94,6 +102,7 @@ TEST(CompressionJobTest, InputCasesGiveTheirLogAndStoredText) {
   }
 }
 
+#ifndef _WIN32  // the input is a FIFO
 // The writing end of a FIFO that the job reads as its input: the test decides when lines arrive, so
 // it can act while the job is inside its loop.
 class FifoFeed {
@@ -201,7 +210,9 @@ TEST(CompressionJobTest, AbortMidRunLeavesAValidFileOfTheLinesBefore) {
   for (uint64_t i = 0; i < count; ++i) endOfCounted = head.find('\n', endOfCounted) + 1;
   EXPECT_EQ(text, head.substr(0, endOfCounted));
 }
+#endif
 
+#ifndef _WIN32  // the I/O fault interposition replaces the C library calls of Linux
 // A close of the output that fails (a delayed write error reported at close) is a write error like any
 // other: the run ends failed, without its closing lines.
 TEST(CompressionJobTest, FailedCloseOfTheOutputIsAWriteError) {
@@ -222,6 +233,7 @@ TEST(CompressionJobTest, FailedCloseOfTheOutputIsAWriteError) {
     EXPECT_FALSE(bench.view.IsBusy());
   }
 }
+#endif
 
 // An output that is the input under another name is refused before the overwrite query: one log line,
 // no job, the file as it was.
@@ -239,12 +251,14 @@ TEST(CompressionJobTest, OutputThatIsTheInputIsRefusedAtLaunch) {
          std::filesystem::create_hard_link(input, link);
          return link;
        }},
+#ifndef _WIN32  // making one takes a privilege on Windows
       {"symbolic link",
        [](const testing::ScratchDir& dir, const std::string& input) {
          const std::string link = dir / "soft.txt";
          std::filesystem::create_symlink(input, link);
          return link;
        }},
+#endif
   };
   for (const bool expand : {false, true}) {
     for (const Spelling& spelling : spellings) {

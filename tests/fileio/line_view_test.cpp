@@ -3,7 +3,9 @@
 #include "fileio/line_view.h"
 
 #include <gtest/gtest.h>
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 #include <random>
 #include <string>
@@ -164,10 +166,16 @@ TEST(LineView, StaysValidUntilTheNextReadOfItsFile) {
 
 // Fills every new heap block with a pattern (glibc's M_PERTURB: the complement of the byte given), so
 // that bytes nobody wrote show as that pattern instead of as the zeros of fresh pages.
+// Elsewhere the heap is as the C library leaves it, and the test checks less.
 class PerturbedHeap {
  public:
+#ifdef __GLIBC__
   PerturbedHeap() { mallopt(M_PERTURB, 0xA5); }
   ~PerturbedHeap() { mallopt(M_PERTURB, 0); }
+#else
+  PerturbedHeap() {}
+  ~PerturbedHeap() {}
+#endif
   PerturbedHeap(const PerturbedHeap&) = delete;
   PerturbedHeap& operator=(const PerturbedHeap&) = delete;
 };

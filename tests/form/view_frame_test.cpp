@@ -1,8 +1,8 @@
 // The operation frame's shared steps, driven directly through a fake form.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
@@ -65,7 +65,7 @@ TEST_F(FrameTest, OverwriteQueryAsksOnlyForAnExistingFile) {
 TEST_F(FrameTest, SameFileIsRecognisedWhateverTheSpelling) {
   const std::string input = dir.Write("in.txt", "7:a\n");
   const std::string other = dir.Write("other.txt", "7:a\n");
-  ASSERT_EQ(::link(input.c_str(), (dir / "hard.txt").c_str()), 0);
+  std::filesystem::create_hard_link(input, (dir / "hard.txt"));
   const std::string spellings[] = {input, dir / "./in.txt", dir / "sub/../in.txt", dir / "hard.txt"};
   std::filesystem::create_directory(dir / "sub");
   for (const std::string& output : spellings) {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "inputfile/split_fixture.h"
+#ifndef _WIN32
 #include "support/read_fault.h"
+#endif
 
 namespace kelvara::testing {
 namespace {
@@ -94,6 +96,7 @@ TEST_F(ExtractKTest, WriteErrorIsReportedAlsoWhenTheRunEndsEarly) {
   EXPECT_NE(r.outcome, RunOutcome::Completed);
 }
 
+#ifndef _WIN32  // the I/O fault interposition replaces the C library calls of Linux
 TEST_F(ExtractKTest, ReadErrorOnTheFirstKLineIsNotAnEmptyFile) {
   dir.Write("in.txt", Crlf("5:a\n10 10\n"));
   ReadFault fault(in, Crlf("5:a\n").size());
@@ -102,6 +105,7 @@ TEST_F(ExtractKTest, ReadErrorOnTheFirstKLineIsNotAnEmptyFile) {
   EXPECT_TRUE(r.errorLogged);
   EXPECT_NE(r.outcome, RunOutcome::Completed);
 }
+#endif
 
 // --- Progress: a step is one k line read; the header line is not one ------------------------------------
 

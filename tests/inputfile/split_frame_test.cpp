@@ -2,14 +2,15 @@
 // check of line 1, and the guards that keep the output from destroying the input and a failed read or
 // write from passing for success.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "inputfile/split_fixture.h"
+#ifndef _WIN32
 #include "support/read_fault.h"
+#endif
 
 namespace kelvara::testing {
 namespace {
@@ -139,10 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(SplitFrameTest, OutputNamingTheInputIsRefusedBeforeAnythingIsWritten) {
   dir.Write("in.txt", kInput);
   std::filesystem::create_directory(dir / "sub");
-  ASSERT_EQ(::link(in.c_str(), (dir / "hard-link.txt").c_str()), 0);
+  std::filesystem::create_hard_link(in, (dir / "hard-link.txt"));
+  std::vector<std::string> aliases = {in, dir / "sub/../in.txt", dir / "./in.txt", dir / "hard-link.txt"};
+#ifndef _WIN32  // making a symbolic link takes a privilege on Windows
   std::filesystem::create_symlink(in, dir / "soft-link.txt");
-  for (const std::string& alias :
-       {in, dir / "sub/../in.txt", dir / "./in.txt", dir / "hard-link.txt", dir / "soft-link.txt"}) {
+  aliases.push_back(dir / "soft-link.txt");
+#endif
+  for (const std::string& alias : aliases) {
     out = alias;
     SplitResult r = Run(op());
     const std::string text =
@@ -193,6 +197,7 @@ TEST_P(SplitFrameTest, ReadErrorOnLine1IsNotAnEmptyFile) {
   EXPECT_NE(r.outcome, RunOutcome::Completed);
 }
 
+#ifndef _WIN32  // the I/O fault interposition replaces the C library calls of Linux
 TEST_P(SplitFrameTest, ReadErrorInTheLoopEndsTheRunWithoutClosingLine) {
   lowerK = "0";
   upperK = "100";
@@ -209,6 +214,7 @@ TEST_P(SplitFrameTest, ReadErrorInTheLoopEndsTheRunWithoutClosingLine) {
   EXPECT_TRUE(r.errorLogged);
   EXPECT_NE(r.outcome, RunOutcome::Completed);
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(BothOperations, SplitFrameTest, ::testing::Values(SplitOp::SetNewP, SplitOp::ExtractK),
                          [](const auto& info) { return std::string(SplitOpName(info.param)); });

@@ -2,7 +2,6 @@
 // and the p choice, first k lines and the n check, the rolling progress line, and the guards that keep
 // an output from destroying an input or from passing a failed write off as success.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <limits>
@@ -279,7 +278,7 @@ TEST_P(FrameTest, FirstProgressLineComesAtStep100000) {
 TEST_P(FrameTest, OutputNamingAnInputIsRefusedBeforeAnythingIsWritten) {
   dir.Write("in1.txt", kInput1);
   dir.Write("in2.txt", kInput2);
-  ASSERT_EQ(::link(in2.c_str(), (dir / "link-to-in2.txt").c_str()), 0);
+  std::filesystem::create_hard_link(in2, (dir / "link-to-in2.txt"));
   std::filesystem::create_directory(dir / "sub");
   struct Alias {
     std::string output;

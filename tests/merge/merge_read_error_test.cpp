@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "merge/merge_fixture.h"
+#ifndef _WIN32
 #include "support/read_fault.h"
+#endif
 
 namespace kelvara::testing {
 namespace {
@@ -41,6 +43,7 @@ TEST_P(MergeReadErrorTest, ReadErrorOnAHeaderLineIsNotAnEmptyInput) {
   }
 }
 
+#ifndef _WIN32  // the I/O fault interposition replaces the C library calls of Linux
 TEST_P(MergeReadErrorTest, ReadErrorOnAFirstKLineIsNotAMissingKLine) {
   const std::string header = Crlf("5:a\n");
   dir.Write("in1.txt", header + Crlf("10 10\n"));
@@ -50,7 +53,9 @@ TEST_P(MergeReadErrorTest, ReadErrorOnAFirstKLineIsNotAMissingKLine) {
   EXPECT_EQ(r.log, (Lines{OpeningLine(mode()), "Using p=5 from file 1, 5:a", kReadError}));
   ExpectFailed(r);
 }
+#endif
 
+#ifndef _WIN32  // the I/O fault interposition replaces the C library calls of Linux
 TEST_P(MergeReadErrorTest, ReadErrorDuringTheStepsEndsTheRunWithoutClosingLine) {
   // Both inputs agree line for line, so every mode reads both at each step; input 2 fails on its
   // third k line.
@@ -63,6 +68,7 @@ TEST_P(MergeReadErrorTest, ReadErrorDuringTheStepsEndsTheRunWithoutClosingLine) 
   EXPECT_EQ(ReadFault::FailedReads(), 1);
   ExpectFailed(r);
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(AllModes, MergeReadErrorTest,
                          ::testing::Values(Mode::Union, Mode::Intersect, Mode::NotIntersect),

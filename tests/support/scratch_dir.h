@@ -1,12 +1,12 @@
 // A fresh directory per test, removed afterwards, with helpers to write and read whole files.
 #pragma once
 
-#include <unistd.h>
-
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -14,10 +14,20 @@ namespace kelvara::testing {
 
 class ScratchDir {
  public:
+  // A name nobody has yet, as mkdtemp gives on POSIX: create_directory does not take an existing one.
   ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvara-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    std::random_device seed;
+    std::mt19937_64 random((static_cast<uint64_t>(seed()) << 32) ^ seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      char name[32];
+      std::snprintf(name, sizeof name, "kelvara-test-%08llx",
+                    static_cast<unsigned long long>(random() & 0xffffffffu));
+      path_ = temp / name;
+      std::error_code error;
+      if (std::filesystem::create_directory(path_, error)) return;
+    }
+    std::abort();
   }
   ~ScratchDir() {
     std::error_code ignored;
