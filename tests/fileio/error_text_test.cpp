@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "support/linux_only.h"
+
 namespace {
 
 struct ErrorTextCase {
@@ -15,6 +17,7 @@ struct ErrorTextCase {
 
 // The tests run in the C locale, where the system's texts are the English ones.
 TEST(ErrorText, KnownNumbersGiveTheSystemTextOthersTheFallback) {
+  KELVARA_LINUX_ONLY("the C library's message texts");
   const ErrorTextCase cases[] = {
       {ENOENT, "No such file or directory"},
       {EACCES, "Permission denied"},

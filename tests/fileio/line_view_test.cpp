@@ -15,6 +15,7 @@
 #include "fileio/text_file.h"
 #include "fileio/text_writer.h"
 #include "support/scratch_dir.h"
+#include "support/linux_only.h"
 
 namespace {
 
@@ -262,6 +263,7 @@ TEST(TextWriterWriteLine, WritesAsWriteWithAnLfAtEveryBufferSize) {
 }
 
 TEST(TextWriterWriteLine, AfterCloseIsAnError) {
+  KELVARA_LINUX_ONLY("the C library's message texts");
   ScratchDir dir;
   TextWriter writer(OpenForWriting(dir / "out.txt"));
   ASSERT_EQ(writer.Close(), 0);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/scratch_dir.h"
+#include "support/linux_only.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ struct LiteralCase {
 };
 
 TEST(PathExists, OnlyStarAndQuestionMarkAreWildcards) {
+  KELVARA_LINUX_ONLY("names holding \\ and [ ]");
   ScratchDir dir;
   dir.Write("log[1].txt", "x");
   dir.Write("data.txt", "x");

@@ -24,6 +24,8 @@ struct SameFileCase {
   bool same;
 };
 
+// Symbolic links need a privilege on Windows: these are POSIX cases.
+#ifndef _WIN32
 TEST(NameSameFile, FollowsWhatAnOpenForWritingWouldReach) {
   const SameFileCase cases[] = {
       {"distinct names, neither exists", {}, {}, "out", "log", false},
@@ -59,6 +61,8 @@ TEST(NameSameFile, FollowsWhatAnOpenForWritingWouldReach) {
     EXPECT_EQ(kelvara::NameSameFile(dir / c.b, dir / c.a), c.same);
   }
 }
+
+#endif  // _WIN32
 
 TEST(NameSameFile, AnEmptyPathNamesNothing) {
   EXPECT_FALSE(kelvara::NameSameFile("", ""));

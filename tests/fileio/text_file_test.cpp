@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "fileio/error_text.h"
 #include "support/scratch_dir.h"
+#include "support/linux_only.h"
 
 namespace {
 
@@ -157,6 +160,7 @@ struct OpenFailureCase {
 class OpenFailures : public ::testing::TestWithParam<OpenFailureCase> {};
 
 TEST_P(OpenFailures, ReportTheSystemText) {
+  KELVARA_LINUX_ONLY("the C library's message texts");
   const OpenFailureCase& testCase = GetParam();
   ScratchDir dir;
   TextFileC file(testCase.path(dir));
@@ -211,6 +215,7 @@ TEST(TextFile, WrittenLinesGetCrLfAndReadBackAsWritten) {
 }
 
 TEST(TextFile, CommitReportsAFailedWrite) {
+  KELVARA_LINUX_ONLY("/dev/full");
   TextFileC out("/dev/full");
   ASSERT_TRUE(out.OpenWrite());
   out.GetFile()->Write("a line that cannot be stored\n");
@@ -233,6 +238,7 @@ TEST(TextFile, CloseOfAWriteStreamKeepsWhatWasWritten) {
 
 // Reading /proc/self/mem at offset 0 fails with EIO: a read error in the middle of an open stream.
 TEST(TextFile, AReadErrorEndsTheDataButIsReported) {
+  KELVARA_LINUX_ONLY("a file that fails to read");
   TextFileC file("/proc/self/mem");
   if (!file.OpenRead()) GTEST_SKIP() << "/proc/self/mem cannot be opened here";
   EXPECT_EQ(ReadTimes(file, 2), (std::vector<std::string>{"", ""}));
@@ -257,10 +263,15 @@ TEST_P(ExistsRule, FollowsTheDirectorySearch) {
   ScratchDir dir;
   dir.Write("data.txt", "x");
   dir.Write("notes.md", "x");
-  ASSERT_EQ(mkdir((dir / "sub").c_str(), 0777), 0);
-  ASSERT_EQ(symlink((dir / "nowhere").c_str(), (dir / "dangling").c_str()), 0);
-
+  std::filesystem::create_directory(dir.path() / "sub");
   const ExistsCase& testCase = GetParam();
+#ifdef _WIN32
+  // Symbolic links need a privilege on Windows: the dangling link is a POSIX case.
+  if (std::string_view(testCase.name) == "DanglingLinkIsAnEntry") GTEST_SKIP();
+#else
+  ASSERT_EQ(symlink((dir / "nowhere").c_str(), (dir / "dangling").c_str()), 0);
+#endif
+
   const std::string path = *testCase.path == '\0' ? std::string() : dir / testCase.path;
   EXPECT_EQ(DosObjC(path).Exists(), testCase.exists) << path;
 }

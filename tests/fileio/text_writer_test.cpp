@@ -13,6 +13,7 @@
 
 #include "fileio/error_text.h"
 #include "support/scratch_dir.h"
+#include "support/linux_only.h"
 
 namespace {
 
@@ -149,6 +150,7 @@ TEST(TextWriter, DestructionWithoutCloseStillWritesEverything) {
 // Close whether it happened on the caller's thread (a small output) or the background one (several
 // buffers), and stay: later writes and calls do not clear it.
 TEST(TextWriter, WriteErrorIsStickyAndReportedWithTheSystemText) {
+  KELVARA_LINUX_ONLY("/dev/full");
   for (size_t bytes : {size_t{10}, 3 * TextWriter::kDefaultBufferSize}) {
     TextWriter writer(OpenForWriting("/dev/full"));
     writer.Write(std::string(bytes, 'x') + "\n");
@@ -163,6 +165,7 @@ TEST(TextWriter, WriteErrorIsStickyAndReportedWithTheSystemText) {
 }
 
 TEST(TextWriter, ErrorOnlyAtCloseStillSurfaces) {
+  KELVARA_LINUX_ONLY("/dev/full");
   TextWriter writer(OpenForWriting("/dev/full"));
   writer.Write("pending in the buffer\n");
   EXPECT_EQ(writer.Error(), 0) << "nothing has reached the system yet";
@@ -170,6 +173,7 @@ TEST(TextWriter, ErrorOnlyAtCloseStillSurfaces) {
 }
 
 TEST(TextWriter, WriteAfterCloseIsAnErrorNotSilence) {
+  KELVARA_LINUX_ONLY("the C library's message texts");
   ScratchDir dir;
   const std::string path = dir / "out.txt";
   TextWriter writer(OpenForWriting(path));

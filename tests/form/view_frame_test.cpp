@@ -8,6 +8,7 @@
 #include "form/kelvara_view.h"
 #include "support/fake_form.h"
 #include "support/scratch_dir.h"
+#include "support/linux_only.h"
 
 namespace kelvara {
 namespace {
@@ -111,6 +112,7 @@ TEST_F(FrameTest, ErrorLineSurvivesLaterProgressAfterAFreshSnapshot) {
 }
 
 TEST_F(FrameTest, WriteAndReadErrorsCarryTheSystemText) {
+  KELVARA_LINUX_ONLY("/dev/full and the C library's message texts");
   view.BeginOperation();
   view.ReportWriteError(ENOSPC);
   view.ReportReadError(EIO);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "inputfile/split_fixture.h"
+#include "support/linux_only.h"
 #ifndef _WIN32
 #include "support/read_fault.h"
 #endif
@@ -87,6 +88,7 @@ TEST_F(ExtractKTest, HeaderWithoutKLinesIsReportedAndKept) {
 }
 
 TEST_F(ExtractKTest, WriteErrorIsReportedAlsoWhenTheRunEndsEarly) {
+  KELVARA_LINUX_ONLY("/dev/full");
   // The header line reaches the output before the missing k lines end the run.
   out = "/dev/full";
   SplitResult r = Split(SplitOp::ExtractK, "5:a\n");

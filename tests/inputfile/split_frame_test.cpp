@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "inputfile/split_fixture.h"
+#include "support/linux_only.h"
 #ifndef _WIN32
 #include "support/read_fault.h"
 #endif
@@ -51,6 +52,7 @@ TEST_P(SplitFrameTest, MissingInputIsReportedAndNoOutputIsCreated) {
 }
 
 TEST_P(SplitFrameTest, InputThatCannotBeOpenedIsReportedWithTheSystemText) {
+  KELVARA_LINUX_ONLY("the C library's message texts");
   std::filesystem::create_directory(dir / "folder");
   in = dir / "folder";
   SplitResult r = Run(op());
@@ -81,6 +83,7 @@ TEST_P(SplitFrameTest, DecliningTheQueryLeavesTheOutputUntouched) {
 }
 
 TEST_P(SplitFrameTest, OutputThatCannotBeOpenedIsReported) {
+  KELVARA_LINUX_ONLY("the C library's message texts");
   dir.Write("in.txt", kInput);
   out = dir / "no-such-folder/out.txt";
   SplitResult r = Run(op());
@@ -138,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- The output never overwrites the input -----------------------------------------------------------
 
 TEST_P(SplitFrameTest, OutputNamingTheInputIsRefusedBeforeAnythingIsWritten) {
+  KELVARA_LINUX_ONLY("symbolic links");
   dir.Write("in.txt", kInput);
   std::filesystem::create_directory(dir / "sub");
   std::filesystem::create_hard_link(in, (dir / "hard-link.txt"));
@@ -170,6 +174,7 @@ TEST_P(SplitFrameTest, OutputNamingTheInputIsRefusedBeforeAnythingIsWritten) {
 // --- A failed write is not success ------------------------------------------------------------------
 
 TEST_P(SplitFrameTest, FullOutputIsAWriteErrorWithoutClosingLine) {
+  KELVARA_LINUX_ONLY("/dev/full");
   lowerK = "-1000000";  // Extract K keeps every line, so there is something to write
   upperK = "1000000";
   // A short run finds the error when the output is closed, a long one already at a progress line.
@@ -188,6 +193,7 @@ TEST_P(SplitFrameTest, FullOutputIsAWriteErrorWithoutClosingLine) {
 // --- A failed read is not the end of the data ---------------------------------------------------------
 
 TEST_P(SplitFrameTest, ReadErrorOnLine1IsNotAnEmptyFile) {
+  KELVARA_LINUX_ONLY("a file that fails to read");
   // Reading /proc/self/mem at offset 0 fails at once with EIO.
   in = "/proc/self/mem";
   SplitResult r = Run(op());

@@ -10,6 +10,7 @@
 
 #include "merge/merge_fixture.h"
 #include "merge/merge_steps.h"
+#include "support/linux_only.h"
 
 namespace kelvara::testing {
 namespace {
@@ -59,6 +60,7 @@ TEST_P(FrameTest, MissingInput2IsReportedAfterInput1Opened) {
 }
 
 TEST_P(FrameTest, InputThatCannotBeOpenedIsReportedWithTheSystemText) {
+  KELVARA_LINUX_ONLY("the C library's message texts");
   std::filesystem::create_directory(dir / "folder");
   in1 = dir / "folder";
   MergeResult r = Run(mode());
@@ -120,6 +122,7 @@ TEST_P(FrameTest, ActivityLogFileIsAskedForAfterTheOutputAndOnlyByTheIntersectio
 }
 
 TEST_P(FrameTest, OutputThatCannotBeOpenedIsReported) {
+  KELVARA_LINUX_ONLY("the C library's message texts");
   dir.Write("in1.txt", kInput1);
   dir.Write("in2.txt", kInput2);
   out = dir / "no-such-folder/out.txt";
@@ -138,6 +141,7 @@ TEST_P(FrameTest, OutputThatCannotBeOpenedIsReported) {
 }
 
 TEST_P(FrameTest, ActivityLogFileThatCannotBeOpenedIsReported) {
+  KELVARA_LINUX_ONLY("the C library's message texts");
   if (!UsesLogFile(mode())) GTEST_SKIP() << "Union has no activity log file";
   dir.Write("in1.txt", kInput1);
   dir.Write("in2.txt", kInput2);
@@ -339,6 +343,7 @@ TEST_P(FrameTest, ActivityLogFileNamingAnInputOrTheOutputIsRefused) {
 // --- A failed write is not success -----------------------------------------------------------------
 
 TEST_P(FrameTest, FullOutputIsAWriteErrorWithoutClosingLine) {
+  KELVARA_LINUX_ONLY("/dev/full");
   for (const std::string& lines : {KLines(1, 3), KLines(1, 250000)}) {
     dir.Write("in1.txt", "5:a\n" + lines);
     dir.Write("in2.txt", "5:b\n" + lines);
@@ -353,6 +358,7 @@ TEST_P(FrameTest, FullOutputIsAWriteErrorWithoutClosingLine) {
 }
 
 TEST_P(FrameTest, FullActivityLogFileIsAWriteErrorWithoutClosingLine) {
+  KELVARA_LINUX_ONLY("/dev/full");
   if (!UsesLogFile(mode())) GTEST_SKIP() << "Union has no activity log file";
   logFile = "/dev/full";
   MergeResult r = Merge(mode(), kInput1, kInput2);
@@ -363,6 +369,7 @@ TEST_P(FrameTest, FullActivityLogFileIsAWriteErrorWithoutClosingLine) {
 }
 
 TEST_P(FrameTest, WriteErrorIsReportedAlsoWhenTheRunEndsEarly) {
+  KELVARA_LINUX_ONLY("/dev/full");
   // The header reaches the output before the first k lines are read.
   out = "/dev/full";
   MergeResult r = Merge(mode(), "5:a\n", kInput2);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "merge/merge_fixture.h"
+#include "support/linux_only.h"
 #ifndef _WIN32
 #include "support/read_fault.h"
 #endif
@@ -28,6 +29,7 @@ class MergeReadErrorTest : public MergeFixture, public ::testing::WithParamInter
 };
 
 TEST_P(MergeReadErrorTest, ReadErrorOnAHeaderLineIsNotAnEmptyInput) {
+  KELVARA_LINUX_ONLY("a file that fails to read");
   dir.Write("in1.txt", Crlf("5:a\n10 10\n"));
   dir.Write("in2.txt", Crlf("5:b\n10 10\n"));
   // Reading /proc/self/mem at offset 0 fails at once with EIO.
