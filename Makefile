@@ -50,20 +50,22 @@ test-fuzz:
 # kelvara-cli.exe and the core tests, cross-built into $(WIN_BUILD)/bin/.
 $(WIN_BUILD)/build.ninja: | deps-windows
 	cmake -S . -B $(WIN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKELVARA_LINUX_CLI=$(abspath $(BUILD))/bin/kelvara-cli
 
 windows: deps-windows $(WIN_BUILD)/build.ninja
 	cmake --build $(WIN_BUILD)
 
 # The Windows tests under Wine, in the build tree's own prefix (made once). One wineserver, started before
 # the build's test discovery, serves every program, so that each does not pay Wine's start-up; it is
-# stopped by its prefix at the end, pass, fail or interrupt.
-test-windows: deps-windows $(WIN_BUILD)/build.ninja
+# stopped by its prefix at the end, pass, fail or interrupt. The Linux build's kelvara-cli is the reference
+# that the Windows one is checked against. A test that fails is run once more: on a busy machine a Wine
+# program has been seen to end at start, in 10 ms and without a word (the rerun shows a real failure).
+test-windows: deps build deps-windows $(WIN_BUILD)/build.ninja
 	@wine_run=$(abspath $(WIN_BUILD))/wine-run; \
 	trap '$$wine_run --server-stop' EXIT; \
 	$$wine_run --server-start && \
 	cmake --build $(WIN_BUILD) && \
-	cd $(WIN_BUILD) && ctest --output-on-failure -j2
+	cd $(WIN_BUILD) && ctest --output-on-failure -j2 --repeat until-pass:2
 
 bench: build
 	./bench/run-all.sh $(BUILD)/bin
