@@ -69,6 +69,13 @@ ErrorCode OpenForReading(const std::string& path, ReadSharing sharing, FileHandl
 }
 
 ErrorCode CreateNew(const std::string& path, FileHandle& file) {
+  // A folder under the name stays, and is named as what it is: the create would say "The file exists".
+  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    SetLastError(ERROR_DIRECTORY);
+    return ERROR_DIRECTORY;
+  }
   // A file that someone holds open cannot be deleted; the create would then fail with "The file
   // exists", which hides why: the sharing violation is the answer instead. Any other failed delete
   // shows in the create.
