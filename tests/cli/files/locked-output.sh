@@ -1,0 +1,12 @@
+# An output that another process holds open is refused: the compression cannot make it anew, and the
+# other process's file stays as it is.
+printf '7:a\n3 10\n5 10\n' >in.txt
+exec 3> >($HOLD out.bin >held.txt)
+for _ in $(seq 500); do grep -q held held.txt 2>/dev/null && break; sleep 0.02; done
+tr -d '\r' <held.txt  # a Windows program ends its lines with CR LF
+"$CLI" --yes compress in.txt out.bin >log.txt
+echo "exit $?"
+head -n 1 log.txt
+wc -c <out.bin
+exec 3>&-
+wait
