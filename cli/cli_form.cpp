@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <iostream>
 
-#include "cli/terminal.h"
 #include "fileio/run_control.h"
 #include "form/kelvara_view.h"
+#include "os/console.h"
 
 namespace kelvara::cli {
 
-CliForm::CliForm(bool assumeYes) : assumeYes_(assumeYes), stderrIsTerminal_(StderrIsTerminal()) {}
+CliForm::CliForm(bool assumeYes) : assumeYes_(assumeYes), stderrIsTerminal_(os::StderrIsTerminal()) {}
 
 CliForm::~CliForm() {
   if (worker_.joinable()) worker_.join();
@@ -46,7 +46,7 @@ MessageAnswer CliForm::ShowMessageBox(const std::string& text, const std::string
   // for the answer is a No: nothing is written.
   if (kelvara::StopRequested()) return MessageAnswer::No;
   if (assumeYes_) return MessageAnswer::Yes;
-  if (!StdinIsTerminal()) {
+  if (!os::StdinIsTerminal()) {
     std::fprintf(stderr, "%s [y/N] no (standard input is not a terminal; --yes answers yes)\n", text.c_str());
     return MessageAnswer::No;
   }

@@ -1,5 +1,5 @@
 // The end of kelvara-cli: what stop signals mean, the removal of a stopped run's outputs, stdout's close.
-// The platform's half installs the handlers (interrupt_posix.cpp, interrupt_win32.cpp).
+// The system's half (os/console.h) installs the handlers.
 #include "cli/interrupt.h"
 
 #include <algorithm>
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/interrupt_platform.h"
 #include "fileio/run_control.h"
 #include "form/kelvara_view.h"
+#include "os/console.h"
 
 namespace kelvara::cli {
 
@@ -27,10 +27,8 @@ static_assert(std::atomic<CKelvaraView*>::is_always_lock_free && std::atomic<int
 std::mutex g_outputsMutex;
 std::vector<std::string> g_outputs;  // opened for writing during the run, in order, once each
 
-}  // namespace
-
-namespace detail {
-
+// Takes a stop: notes `signal` if it is the first, asks the run to stop, presses the Abort of the view
+// given to InstallStopHandlers. Async-signal-safe.
 void TakeStop(int signal) noexcept {
   int none = 0;
   g_signal.compare_exchange_strong(none, signal);
@@ -40,17 +38,18 @@ void TakeStop(int signal) noexcept {
 
 bool StopTaken() noexcept { return g_signal.load() != 0; }
 
+// Notes a file opened for writing during the run.
 void NoteOutput(const std::string& path) {
   std::lock_guard lock(g_outputsMutex);
   if (std::find(g_outputs.begin(), g_outputs.end(), path) == g_outputs.end()) g_outputs.push_back(path);
 }
 
-}  // namespace detail
+}  // namespace
 
 void InstallStopHandlers(CKelvaraView* abortView) {
   g_abortView = abortView;
-  SetOutputOpenedHook(&detail::NoteOutput);
-  detail::InstallPlatformHandlers();
+  SetOutputOpenedHook(&NoteOutput);
+  os::InstallStopHandlers(&TakeStop, &StopTaken);
 }
 
 void ForgetAbortView() { g_abortView = nullptr; }
@@ -67,7 +66,7 @@ void RemoveStoppedOutputs() {
   std::fflush(stdout);
   bool removed = false;
   for (const std::string& path : outputs) {
-    if (!detail::RemoveRegularFile(path)) continue;
+    if (!os::RemoveRegularFile(path)) continue;
     std::fprintf(stderr, "interrupted; removed %s\n", path.c_str());
     removed = true;
   }

@@ -12,9 +12,9 @@
 #include "cli/cli_form.h"
 #include "cli/interrupt.h"
 #include "cli/commands.h"
-#include "cli/terminal.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
+#include "os/console.h"
 
 namespace {
 
@@ -109,12 +109,12 @@ int RunCommand(const Command& command, const std::vector<std::string>& values, b
   int signal = 0;
   {
     // A job reads on its worker thread: the signal must interrupt that read, not this wait.
-    kelvara::cli::StopSignalsBlocked blocked;
+    kelvara::os::StopSignalsBlocked blocked;
     form.PumpUntilWorkerEnds(view);
     // A signal that comes after the run is over is left to the end of the program.
     signal = kelvara::cli::StopSignal();
     kelvara::cli::ForgetAbortView();
-    kelvara::cli::RestartInterruptedCalls();
+    kelvara::os::RestartInterruptedCalls();
   }
   form.ClearLiveLine();
 
@@ -152,7 +152,7 @@ int Main(int argc, char** argv) {
   }
 
   try {
-    NormalizedArguments normalized = NormalizeArguments(kelvara::cli::CommandLineArguments(argc, argv));
+    NormalizedArguments normalized = NormalizeArguments(kelvara::os::CommandLineArguments(argc, argv));
     if (!normalized.error.empty()) {
       std::fprintf(stderr, "kelvara-cli: %s\nRun 'kelvara-cli --help' for usage.\n", normalized.error.c_str());
       return kExitUsage;
@@ -184,6 +184,6 @@ int Main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  kelvara::cli::GuardStandardStreams();
+  kelvara::os::GuardStandardStreams();
   return kelvara::cli::CloseStdout(Main(argc, argv));
 }

@@ -9,34 +9,20 @@
 
 #include <algorithm>
 
+#include "os/win32/utf16.h"
+
 namespace kelvara::os {
 
 namespace {
+
+using win32::Utf8;
+using win32::Wide;
 
 // ReadFile and WriteFile take 32-bit counts: larger transfers go in pieces of this size.
 constexpr size_t kMaxTransfer = size_t{1} << 30;
 
 HANDLE Native(FileHandle file) { return reinterpret_cast<HANDLE>(file.Native()); }
 FileHandle FromNative(HANDLE handle) { return FileHandle(reinterpret_cast<std::intptr_t>(handle)); }
-
-// The UTF-16 form of a UTF-8 path; invalid bytes become U+FFFD, so such a name is simply not found.
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
-  return wide;
-}
-
-std::string Utf8(const wchar_t* text, size_t length) {
-  if (length == 0) return {};
-  const int size = static_cast<int>(length);
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, size, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, size, narrow.data(), bytes, nullptr, nullptr);
-  return narrow;
-}
 
 // Opens with CreateFileW; on success stores the handle, otherwise returns the system's error.
 ErrorCode Open(const std::string& path, DWORD access, DWORD share, DWORD creation, FileHandle& file) {

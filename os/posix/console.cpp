@@ -1,19 +1,20 @@
-// Stop signals on POSIX systems: SIGINT, SIGTERM and SIGHUP through sigaction.
+// The console and the stop signals on POSIX systems: arguments are bytes, passed on as they are; SIGINT,
+// SIGTERM and SIGHUP only set flags, through the function the program gave.
+#include "os/console.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <string>
 
-#include "cli/interrupt.h"
-#include "cli/interrupt_platform.h"
-
-namespace kelvara::cli {
+namespace kelvara::os {
 
 namespace {
 
@@ -21,7 +22,11 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Flags only. SA_RESETHAND: a second signal ends the program at once, should the stop itself hang
 // (an output that nobody reads, say).
-extern "C" void OnStopSignal(int signal) { detail::TakeStop(signal); }
+std::atomic<TakeStopFunction> g_take{nullptr};
+
+extern "C" void OnStopSignal(int signal) {
+  if (TakeStopFunction take = g_take.load()) take(signal);
+}
 
 sigset_t StopSignalSet() {
   sigset_t set;
@@ -32,8 +37,6 @@ sigset_t StopSignalSet() {
 
 }  // namespace
 
-namespace detail {
-
 bool RemoveRegularFile(const std::string& path) {
   char resolved[PATH_MAX];
   if (realpath(path.c_str(), resolved) == nullptr) return false;
@@ -42,7 +45,8 @@ bool RemoveRegularFile(const std::string& path) {
   return unlink(resolved) == 0;
 }
 
-void InstallPlatformHandlers() {
+void InstallStopHandlers(TakeStopFunction take, StopTakenFunction) {
+  g_take = take;
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
@@ -53,8 +57,6 @@ void InstallPlatformHandlers() {
     sigaction(signal, &action, nullptr);
   }
 }
-
-}  // namespace detail
 
 void RestartInterruptedCalls() {
   for (int signal : kStopSignals) {
@@ -85,4 +87,12 @@ void GuardStandardStreams() {
   }
 }
 
-}  // namespace kelvara::cli
+bool StdinIsTerminal() { return ::isatty(STDIN_FILENO) != 0; }
+
+bool StderrIsTerminal() { return ::isatty(STDERR_FILENO) != 0; }
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+}  // namespace kelvara::os

@@ -1,17 +1,21 @@
-// Stop signals on Windows: the console's control events through SetConsoleCtrlHandler. Ctrl-C and
-// Ctrl-Break mean SIGINT, the console's close, logoff and shutdown mean SIGHUP, so that the exit status
-// and the removal of a stopped run's outputs are those of Linux.
+// The console and the stop requests on Windows. The console's control events come through
+// SetConsoleCtrlHandler: Ctrl-C and Ctrl-Break mean SIGINT, the console's close, logoff and shutdown mean
+// SIGHUP, so that a program ends as it would on Linux. Arguments come from the wide command line.
+#include "os/console.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <shellapi.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
-#include "cli/interrupt.h"
-#include "cli/interrupt_platform.h"
+#include "os/win32/utf16.h"
 
-namespace kelvara::cli {
+namespace kelvara::os {
 
 namespace {
 
@@ -19,20 +23,20 @@ namespace {
 constexpr int kInterrupt = 2;  // SIGINT
 constexpr int kHangUp = 1;     // SIGHUP
 
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
+using win32::Utf8;
+using win32::Wide;
+
+std::atomic<TakeStopFunction> g_take{nullptr};
+std::atomic<StopTakenFunction> g_taken{nullptr};
 
 // Runs on a thread that Windows starts for the event. A second event while the first stop is under way
 // is left to the default handler, which ends the program at once, as SA_RESETHAND does on Linux.
 BOOL WINAPI OnControlEvent(DWORD event) {
-  if (detail::StopTaken()) return FALSE;
+  const StopTakenFunction taken = g_taken.load();
+  const TakeStopFunction take = g_take.load();
+  if (take == nullptr || (taken != nullptr && taken())) return FALSE;
   const bool interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
-  detail::TakeStop(interrupt ? kInterrupt : kHangUp);
+  take(interrupt ? kInterrupt : kHangUp);
   // Windows ends the process when the handler of a close, logoff or shutdown returns: wait here, and
   // let the main thread finish the run and its clean-up and end the process first.
   if (!interrupt) Sleep(INFINITE);
@@ -40,8 +44,6 @@ BOOL WINAPI OnControlEvent(DWORD event) {
 }
 
 }  // namespace
-
-namespace detail {
 
 bool RemoveRegularFile(const std::string& path) {
   const std::wstring wide = Wide(path);
@@ -56,9 +58,11 @@ bool RemoveRegularFile(const std::string& path) {
   return regular && DeleteFileW(wide.c_str());
 }
 
-void InstallPlatformHandlers() { SetConsoleCtrlHandler(OnControlEvent, TRUE); }
-
-}  // namespace detail
+void InstallStopHandlers(TakeStopFunction take, StopTakenFunction taken) {
+  g_take = take;
+  g_taken = taken;
+  SetConsoleCtrlHandler(OnControlEvent, TRUE);
+}
 
 // No system call is restarted or interrupted by the control handler, which has a thread of its own.
 void RestartInterruptedCalls() {}
@@ -82,4 +86,28 @@ void GuardStandardStreams() {
   SetConsoleOutputCP(CP_UTF8);
 }
 
-}  // namespace kelvara::cli
+namespace {
+
+// _isatty is true for any character device, NUL among them: only a console answers GetConsoleMode.
+bool IsConsole(DWORD stdHandle) {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(stdHandle), &mode) != 0;
+}
+
+}  // namespace
+
+bool StdinIsTerminal() { return IsConsole(STD_INPUT_HANDLE); }
+
+bool StderrIsTerminal() { return IsConsole(STD_ERROR_HANDLE); }
+
+std::vector<std::string> CommandLineArguments(int, char**) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  if (wide == nullptr) return arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(Utf8(wide[i], wcslen(wide[i])));
+  LocalFree(wide);
+  return arguments;
+}
+
+}  // namespace kelvara::os
