@@ -117,14 +117,10 @@ void CliForm::ProgressShown(std::string_view line, uint64_t bytesDone, uint64_t 
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     return;
   }
-  constexpr int kBarWidth = 30;
-  const double fraction =
-      bytesTotal == 0 ? 0.0 : static_cast<double>(bytesDone > bytesTotal ? bytesTotal : bytesDone) / bytesTotal;
-  const int filled = static_cast<int>(fraction * kBarWidth);
-  std::string bar(static_cast<size_t>(filled), '#');
-  bar.append(static_cast<size_t>(kBarWidth - filled), '.');
-  std::fprintf(stderr, "\r[%s] %3d%% %.*s\033[K", bar.c_str(), static_cast<int>(fraction * 100),
-               static_cast<int>(line.size()), line.data());
+  const std::optional<std::string> text =
+      progress_.Update(line, bytesDone, bytesTotal, TerminalProgress::Clock::now());
+  if (!text) return;
+  std::fprintf(stderr, "\r%s\033[K", text->c_str());
   std::fflush(stderr);
   liveLineShown_ = true;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "cli/terminal_progress.h"
 #include "form/form_services.h"
 
 class CKelvaraView;
@@ -54,6 +55,7 @@ class CliForm : public FormServices {
   bool assumeYes_;
   bool stderrIsTerminal_;
   bool liveLineShown_ = false;
+  TerminalProgress progress_;
   std::map<int, std::string> texts_;
   std::map<int, bool> checks_;
 

@@ -59,8 +59,9 @@ class StepCounter {
  private:
   bool ShowProgress() {
     nextProgress_ += kProgressInterval;
-    view_.ShowProgress(steps_, in1_.file.BytesConsumed() + in2_.file.BytesConsumed(),
-                       in1_.file.FileSize() + in2_.file.FileSize());
+    // The share read is that of the larger input, which the merge reads to its end in any case.
+    const MergeInput& larger = in1_.file.FileSize() >= in2_.file.FileSize() ? in1_ : in2_;
+    view_.ShowProgress(steps_, larger.file.BytesConsumed(), larger.file.FileSize());
     // A full disk shows up here rather than after the whole input has been read.
     return WriteError() == 0;
   }
