@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,8 +18,43 @@ namespace {
 using resources::ControlKind;
 using resources::ControlTemplate;
 
+// Alt+Backspace undoes, as Ctrl+Z does, whatever keyboard scheme the platform follows; the X11 one
+// would delete a character instead.
+class FormLineEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::AltModifier) {
+      undo();
+      event->accept();
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+};
+
+// Enter and keypad Enter press the focused button, as Space does. Qt gives Enter to buttons only in
+// dialogs, and the form is not one.
+class FormPushButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      click();
+      event->accept();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
 QWidget* CreateLineEdit(QWidget& parent) {
-  auto* edit = new QLineEdit(&parent);
+  auto* edit = new FormLineEdit(&parent);
   // The edits take any text; Qt's default limit of 32767 characters would cut long paths short.
   edit->setMaxLength(std::numeric_limits<int>::max());
   return edit;
@@ -59,12 +95,12 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget& parent) {
     case ControlKind::ActivityLog:
       return CreateActivityLog(parent);
     case ControlKind::PushButton: {
-      auto* button = new QPushButton(caption, &parent);
+      auto* button = new FormPushButton(caption, &parent);
       button->setAutoDefault(false);
       return button;
     }
     case ControlKind::DefPushButton: {
-      auto* button = new QPushButton(caption, &parent);
+      auto* button = new FormPushButton(caption, &parent);
       button->setDefault(true);
       return button;
     }

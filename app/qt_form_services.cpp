@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -49,6 +50,32 @@ QString ToDisplayText(std::string_view text) {
   display.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return display;
 }
+
+// A Yes/No box has no Cancel, so it must be answered: Escape and closing its window are refused.
+// Qt would otherwise take No for the escape button.
+class MessageBox : public QMessageBox {
+ public:
+  MessageBox(bool mustAnswer, QWidget* parent) : QMessageBox(parent), m_mustAnswer(mustAnswer) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (m_mustAnswer && event->matches(QKeySequence::Cancel)) {
+      event->accept();
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+  void closeEvent(QCloseEvent* event) override {
+    if (m_mustAnswer) {
+      event->ignore();
+      return;
+    }
+    QMessageBox::closeEvent(event);
+  }
+
+ private:
+  bool m_mustAnswer;
+};
 
 QMessageBox::Icon ToQtIcon(MessageIcon icon) {
   switch (icon) {
@@ -188,7 +215,7 @@ void QtFormServices::SetButtonCheck(int id, bool checked) {
 
 MessageAnswer QtFormServices::ShowMessageBox(const std::string& text, const std::string& caption,
                                              MessageButtons buttons, MessageIcon icon) {
-  QMessageBox box(&m_mainWindow);
+  MessageBox box(buttons == MessageButtons::YesNo, &m_mainWindow);
   box.setWindowTitle(caption.empty() ? QString::fromLatin1(kApplicationTitle) : FromBytes(caption));
   box.setTextFormat(Qt::PlainText);
   box.setText(FromBytes(text));
@@ -196,7 +223,6 @@ MessageAnswer QtFormServices::ShowMessageBox(const std::string& text, const std:
   if (buttons == MessageButtons::YesNo) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::No);
   } else {
     box.setStandardButtons(QMessageBox::Ok);
   }

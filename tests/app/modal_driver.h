@@ -43,12 +43,14 @@ class ModalDriver : public QObject {
   }
 
   // The answers to the next message boxes, in order; a box with no answer queued gets its escape
-  // button (No for a Yes/No box, OK for an OK box).
+  // button (OK for an OK box), or No if it has none (a Yes/No box).
   void AnswerBoxes(std::initializer_list<QMessageBox::StandardButton> answers) {
     m_boxAnswers.insert(m_boxAnswers.end(), answers);
   }
   // The paths chosen in the next file dialogs, in order; an empty path (or none queued) cancels.
   void ChooseFiles(std::initializer_list<QString> paths) { m_fileAnswers.insert(m_fileAnswers.end(), paths); }
+  // Called with each message box before it is answered; the box may still be open afterwards.
+  void OnBox(std::function<void(QMessageBox&)> handler) { m_onBox = std::move(handler); }
   // Called with any other modal dialog; it must close it.
   void OnOtherDialog(std::function<void(QDialog&)> handler) { m_otherDialog = std::move(handler); }
 
@@ -74,7 +76,9 @@ class ModalDriver : public QObject {
 
   void AnswerBox(QMessageBox& box) {
     boxes.push_back({box.windowTitle(), box.text(), box.icon(), box.standardButtons(), box.parentWidget()});
+    if (m_onBox) m_onBox(box);
     QAbstractButton* button = box.escapeButton();
+    if (button == nullptr) button = box.button(QMessageBox::No);
     if (!m_boxAnswers.empty()) {
       button = box.button(m_boxAnswers.front());
       m_boxAnswers.pop_front();
@@ -113,6 +117,7 @@ class ModalDriver : public QObject {
   QTimer m_timer;
   std::deque<QMessageBox::StandardButton> m_boxAnswers;
   std::deque<QString> m_fileAnswers;
+  std::function<void(QMessageBox&)> m_onBox;
   std::function<void(QDialog&)> m_otherDialog;
 };
 

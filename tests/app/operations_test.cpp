@@ -1,6 +1,6 @@
-// The form's buttons running operations: Union from typed paths, the overwrite query, the report
-// boxes, Compress then Expand with the job's posted lines, the busy refusal, posted lines from a
-// worker, and the Choose dialogs.
+// The form's buttons running operations: Union from typed paths, the overwrite query (which Escape
+// does not answer), the report boxes, Compress then Expand with the job's posted lines, the busy
+// refusal, posted lines from a worker, and the Choose dialogs.
 #include <thread>
 
 #include "app_fixture.h"
@@ -100,6 +100,40 @@ class OperationsTest : public QObject {
     QCOMPARE(app.LogText().split(QLatin1Char('\n')).last(), lastLine);
     if (outputKept) QCOMPARE(app.LogText(), lastLine);
     QCOMPARE(ReadFile(app.Path("out.txt")) == QByteArray("keep me\r\n"), outputKept);
+  }
+
+  // The overwrite query has no Cancel: neither Escape nor closing its window answers it.
+  void overwriteQueryIgnoresEscape_data() {
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("close") << false;
+  }
+
+  void overwriteQueryIgnoresEscape() {
+    QFETCH(bool, byEscape);
+    StartedApp app;
+    QVERIFY(WriteFile(app.Path("one.txt"), "5:a\r\n3 10\r\n"));
+    QVERIFY(WriteFile(app.Path("two.txt"), "5:b\r\n7 10\r\n"));
+    QVERIFY(WriteFile(app.Path("out.txt"), "keep me\r\n"));
+    Type(app, IDC_INFILE1, app.Path("one.txt"));
+    Type(app, IDC_INFILE2, app.Path("two.txt"));
+    Type(app, IDC_OUTFILE, app.Path("out.txt"));
+
+    bool stillOpen = false;
+    app.modals.OnBox([&](QMessageBox& box) {
+      if (byEscape) {
+        QTest::keyClick(box.focusWidget() != nullptr ? box.focusWidget() : &box, Qt::Key_Escape);
+      } else {
+        box.close();
+      }
+      stillOpen = box.isVisible() && QApplication::activeModalWidget() == &box;
+    });
+    app.modals.AnswerBoxes({QMessageBox::No});
+    QTest::mouseClick(&app.Button(IDC_UNION), Qt::LeftButton);
+    QCOMPARE(app.modals.boxes.size(), size_t{1});
+    QVERIFY(stillOpen);
+    QCOMPARE(app.LogText(), QStringLiteral("Merge aborted."));
+    QCOMPARE(ReadFile(app.Path("out.txt")), QByteArray("keep me\r\n"));
   }
 
   // Compress, then Expand of its output, through the buttons: each job's posted lines reach the log in

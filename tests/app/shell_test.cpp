@@ -1,5 +1,6 @@
-// The application shell: caption, menu, keyboard commands (New, Open, Save and the edits' clipboard and
-// undo keys), the about box, the recent-file list in the settings, and closing the window.
+// The application shell: caption, menu, keyboard commands (New, Open, Save, the edits' clipboard and
+// undo keys, the keys that press a button), the about box, the recent-file list in the settings, and
+// closing the window.
 #include <QClipboard>
 #include <QLabel>
 #include <QMenuBar>
@@ -197,41 +198,66 @@ class ShellTest : public QObject {
     QVERIFY(next.Edit(IDC_INFILE1).text().isEmpty());
   }
 
-  // The clipboard and undo keys of the accelerator table reach the edit that has the focus.
-  void clipboardKeysReachTheEdits_data() {
+  // Every key of the accelerator table with an edit focused, and the keys that press a focused push
+  // button. The clipboard and undo keys reach the edit; the frame's keys act on the frame; the pane
+  // keys do nothing.
+  void keys_data() {
+    QTest::addColumn<bool>("onButton");     // Union focused rather than the edit
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("text");       // the edit's text afterwards
     QTest::addColumn<QString>("clipboard");  // the clipboard afterwards
-    const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier;
-    // The edit holds "typed" (typed, then selected); the clipboard holds "pasted".
-    QTest::newRow("Ctrl+Z undo") << int(Qt::Key_Z) << ctrl << "" << "pasted";
-    QTest::newRow("Alt+Backspace undo") << int(Qt::Key_Backspace) << alt << "" << "pasted";
-    QTest::newRow("Ctrl+X cut") << int(Qt::Key_X) << ctrl << "" << "typed";
-    QTest::newRow("Shift+Delete cut") << int(Qt::Key_Delete) << shift << "" << "typed";
-    QTest::newRow("Ctrl+C copy") << int(Qt::Key_C) << ctrl << "typed" << "typed";
-    QTest::newRow("Ctrl+Insert copy") << int(Qt::Key_Insert) << ctrl << "typed" << "typed";
-    QTest::newRow("Ctrl+V paste") << int(Qt::Key_V) << ctrl << "pasted" << "pasted";
-    QTest::newRow("Shift+Insert paste") << int(Qt::Key_Insert) << shift << "pasted" << "pasted";
+    QTest::addColumn<QString>("log");        // the log afterwards
+    QTest::addColumn<int>("modals");         // the boxes and file dialogs shown
+    const int none = Qt::NoModifier, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier,
+              alt = Qt::AltModifier, keypad = Qt::KeypadModifier;
+    const QString banner = QStringLiteral("Kelvara Build 105");
+    const QString pressed = QStringLiteral(" - Vantrel input file 1 does not exist.");
+    // The edit holds "typed" with "ped" selected; the clipboard holds "pasted".
+    QTest::newRow("Ctrl+N new") << false << int(Qt::Key_N) << ctrl << "typed" << "pasted"
+                                << banner + "\n" + banner << 0;
+    QTest::newRow("Ctrl+O open") << false << int(Qt::Key_O) << ctrl << "typed" << "pasted" << banner << 1;
+    QTest::newRow("Ctrl+S save") << false << int(Qt::Key_S) << ctrl << "typed" << "pasted" << banner << 0;
+    QTest::newRow("Ctrl+Z undo") << false << int(Qt::Key_Z) << ctrl << "" << "pasted" << banner << 0;
+    QTest::newRow("Ctrl+X cut") << false << int(Qt::Key_X) << ctrl << "ty" << "ped" << banner << 0;
+    QTest::newRow("Ctrl+C copy") << false << int(Qt::Key_C) << ctrl << "typed" << "ped" << banner << 0;
+    QTest::newRow("Ctrl+V paste") << false << int(Qt::Key_V) << ctrl << "typasted" << "pasted" << banner << 0;
+    QTest::newRow("Alt+Backspace undo") << false << int(Qt::Key_Backspace) << alt << "" << "pasted" << banner << 0;
+    QTest::newRow("Shift+Delete cut") << false << int(Qt::Key_Delete) << shift << "ty" << "ped" << banner << 0;
+    QTest::newRow("Ctrl+Insert copy") << false << int(Qt::Key_Insert) << ctrl << "typed" << "ped" << banner << 0;
+    QTest::newRow("Shift+Insert paste") << false << int(Qt::Key_Insert) << shift << "typasted" << "pasted"
+                                        << banner << 0;
+    QTest::newRow("F6 next pane") << false << int(Qt::Key_F6) << none << "typed" << "pasted" << banner << 0;
+    QTest::newRow("Shift+F6 previous pane") << false << int(Qt::Key_F6) << shift << "typed" << "pasted" << banner
+                                            << 0;
+    QTest::newRow("button Enter") << true << int(Qt::Key_Return) << none << "typed" << "pasted" << pressed << 1;
+    QTest::newRow("button keypad Enter") << true << int(Qt::Key_Enter) << keypad << "typed" << "pasted" << pressed
+                                         << 1;
+    QTest::newRow("button Space") << true << int(Qt::Key_Space) << none << "typed" << "pasted" << pressed << 1;
   }
 
-  void clipboardKeysReachTheEdits() {
+  void keys() {
+    QFETCH(bool, onButton);
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, text);
     QFETCH(QString, clipboard);
+    QFETCH(QString, log);
+    QFETCH(int, modals);
     StartedApp app;
     QLineEdit& edit = app.Edit(IDC_OUTFILE);
-    app.Frame().activateWindow();
+    app.Activate();
     edit.setFocus();
     QTest::keyClicks(&edit, "typed");
-    edit.selectAll();
+    edit.setSelection(2, 3);
     QApplication::clipboard()->setText("pasted");
+    if (onButton) app.Button(IDC_UNION).setFocus();
 
-    QTest::keyClick(&edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(edit.text(), text);
     QCOMPARE(QApplication::clipboard()->text(), clipboard);
-    QCOMPARE(app.LogText(), QStringLiteral("Kelvara Build 105"));
+    QCOMPARE(app.LogText(), log);
+    QCOMPARE(int(app.modals.boxes.size() + app.modals.fileDialogs.size()), modals);
   }
 
   // Every way of closing the window is refused while a job runs, with the busy box; with no job the
