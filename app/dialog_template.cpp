@@ -4,13 +4,20 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
+#include <algorithm>
+#include <iterator>
 #include <limits>
+
+#include "form/control_ids.h"
 
 namespace kelvara::app {
 namespace {
@@ -19,10 +26,12 @@ using resources::ControlKind;
 using resources::ControlTemplate;
 
 // Alt+Backspace undoes, as Ctrl+Z does, whatever keyboard scheme the platform follows; the X11 one
-// would delete a character instead.
+// would delete a character instead. A path edit takes a file dropped on it from a file manager: its full
+// local path replaces the text, as Choose would put it there (of several files, the first). The other
+// edits refuse dropped files, which would otherwise arrive as the text of their URLs.
 class FormLineEdit : public QLineEdit {
  public:
-  using QLineEdit::QLineEdit;
+  FormLineEdit(bool takesPaths, QWidget* parent) : QLineEdit(parent), m_takesPaths(takesPaths) {}
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -33,6 +42,40 @@ class FormLineEdit : public QLineEdit {
     }
     QLineEdit::keyPressEvent(event);
   }
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (!event->mimeData()->hasUrls()) return QLineEdit::dragEnterEvent(event);
+    if (!DroppedPath(*event->mimeData()).isEmpty()) {
+      event->acceptProposedAction();
+    } else {
+      event->ignore();
+    }
+  }
+  void dragMoveEvent(QDragMoveEvent* event) override {
+    if (!event->mimeData()->hasUrls()) return QLineEdit::dragMoveEvent(event);
+    if (!DroppedPath(*event->mimeData()).isEmpty()) {
+      event->acceptProposedAction();
+    } else {
+      event->ignore();
+    }
+  }
+  void dropEvent(QDropEvent* event) override {
+    if (!event->mimeData()->hasUrls()) return QLineEdit::dropEvent(event);
+    const QString path = DroppedPath(*event->mimeData());
+    if (path.isEmpty()) return event->ignore();
+    setText(path);
+    setFocus(Qt::OtherFocusReason);
+    event->acceptProposedAction();
+  }
+
+ private:
+  // The local path of the first file dropped, or nothing for an edit that takes no paths.
+  QString DroppedPath(const QMimeData& data) const {
+    if (!m_takesPaths) return {};
+    const QList<QUrl> urls = data.urls();
+    return urls.isEmpty() || !urls.front().isLocalFile() ? QString() : urls.front().toLocalFile();
+  }
+
+  bool m_takesPaths;
 };
 
 // Enter and keypad Enter press the focused button, as Space does. Qt gives Enter to buttons only in
@@ -53,8 +96,8 @@ class FormPushButton : public QPushButton {
   }
 };
 
-QWidget* CreateLineEdit(QWidget& parent) {
-  auto* edit = new FormLineEdit(&parent);
+QWidget* CreateLineEdit(QWidget& parent, bool takesPaths) {
+  auto* edit = new FormLineEdit(takesPaths, &parent);
   // The edits take any text; Qt's default limit of 32767 characters would cut long paths short.
   edit->setMaxLength(std::numeric_limits<int>::max());
   return edit;
@@ -90,8 +133,12 @@ QWidget* CreateIcon(QWidget& parent) {
 QWidget* CreateControl(const ControlTemplate& control, QWidget& parent) {
   const QString caption = QString::fromLatin1(control.caption);
   switch (control.kind) {
-    case ControlKind::Edit:
-      return CreateLineEdit(parent);
+    case ControlKind::Edit: {
+      // The six edits that have a Choose button hold paths.
+      const int pathEdits[] = {IDC_INFILE1, IDC_INFILE2, IDC_OUTFILE, IDC_LOGFILE, IDC_SPLIT_INFILE, IDC_SPLIT_OUTFILE};
+      return CreateLineEdit(parent, std::find(std::begin(pathEdits), std::end(pathEdits), control.id) !=
+                                        std::end(pathEdits));
+    }
     case ControlKind::ActivityLog:
       return CreateActivityLog(parent);
     case ControlKind::PushButton: {

@@ -2,15 +2,19 @@
 // and position, the tab order, the edits and the activity log.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QUrl>
 
 #include <chrono>
 #include <thread>
@@ -199,6 +203,44 @@ class FormTest : public QObject {
       app.Frame().Services().SetControlText(id, std::string(40000, 'y') + "z");
       QCOMPARE(app.Frame().Services().GetControlText(id).size(), size_t{40001});
     }
+  }
+
+  // A file dropped from a file manager onto a path edit puts its full local path there, replacing the
+  // text (of several, the first); the other edits and the rest of the form take no files.
+  void droppedFilesFillThePathEdits() {
+    StartedApp& app = *m_app;
+    const auto drop = [](QWidget& target, const QList<QUrl>& urls) {
+      QMimeData data;
+      data.setUrls(urls);
+      const QPoint at(4, 4);
+      QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&target, &enter);
+      if (!enter.isAccepted()) return false;
+      QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&target, &dropped);
+      return dropped.isAccepted();
+    };
+    const QString first = QStringLiteral("/tmp/a folder/\u00e4pfel.txt");
+    const QList<QUrl> files = {QUrl::fromLocalFile(first), QUrl::fromLocalFile(QStringLiteral("/tmp/second.txt"))};
+    for (int id : {IDC_INFILE1, IDC_INFILE2, IDC_OUTFILE, IDC_LOGFILE, IDC_SPLIT_INFILE, IDC_SPLIT_OUTFILE}) {
+      QLineEdit& edit = app.Edit(id);
+      edit.setText(QStringLiteral("old text"));
+      QVERIFY(drop(edit, files));
+      QCOMPARE(edit.text(), first);
+      QCOMPARE(app.Frame().Services().GetControlText(id), std::string(QFile::encodeName(first).constData()));
+    }
+    for (int id : {IDC_NEW_P, IDC_LOWER_K, IDC_UPPER_K}) {
+      QLineEdit& edit = app.Edit(id);
+      edit.setText(QStringLiteral("12"));
+      QVERIFY(!drop(edit, files));
+      QCOMPARE(edit.text(), QStringLiteral("12"));
+    }
+    app.Edit(IDC_INFILE1).setText(QStringLiteral("kept"));
+    QVERIFY(!drop(app.Form(), files));
+    QCOMPARE(app.Edit(IDC_INFILE1).text(), QStringLiteral("kept"));
+    // A link that is no local file is no path.
+    QVERIFY(!drop(app.Edit(IDC_INFILE1), {QUrl(QStringLiteral("https://example.org/a.txt"))}));
+    QCOMPARE(app.Edit(IDC_INFILE1).text(), QStringLiteral("kept"));
   }
 
   // The log is read-only without scroll bars, and after every update shows its text from the first
