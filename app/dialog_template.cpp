@@ -44,19 +44,11 @@ class FormLineEdit : public QLineEdit {
   }
   void dragEnterEvent(QDragEnterEvent* event) override {
     if (!event->mimeData()->hasUrls()) return QLineEdit::dragEnterEvent(event);
-    if (!DroppedPath(*event->mimeData()).isEmpty()) {
-      event->acceptProposedAction();
-    } else {
-      event->ignore();
-    }
+    AnswerFileDrag(*event);
   }
   void dragMoveEvent(QDragMoveEvent* event) override {
     if (!event->mimeData()->hasUrls()) return QLineEdit::dragMoveEvent(event);
-    if (!DroppedPath(*event->mimeData()).isEmpty()) {
-      event->acceptProposedAction();
-    } else {
-      event->ignore();
-    }
+    AnswerFileDrag(*event);
   }
   void dropEvent(QDropEvent* event) override {
     if (!event->mimeData()->hasUrls()) return QLineEdit::dropEvent(event);
@@ -68,6 +60,14 @@ class FormLineEdit : public QLineEdit {
   }
 
  private:
+  // Files are welcome where a path is.
+  void AnswerFileDrag(QDragMoveEvent& event) const {
+    if (!DroppedPath(*event.mimeData()).isEmpty()) {
+      event.acceptProposedAction();
+    } else {
+      event.ignore();
+    }
+  }
   // The local path of the first file dropped, or nothing for an edit that takes no paths.
   QString DroppedPath(const QMimeData& data) const {
     if (!m_takesPaths) return {};

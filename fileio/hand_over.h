@@ -9,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-#include "fileio/helper_thread.h"
+#include "os/thread.h"
 
 namespace kelvara {
 
@@ -38,7 +38,7 @@ class OneSlotHandOver {
 
   // Waits until the worker has finished the job before, then hands `job` over.
   void Submit(Job job) {
-    if (!thread_.joinable()) thread_ = StartHelperThread([this] { Run(); });
+    if (!thread_.joinable()) thread_ = os::StartThreadWithoutSignals([this] { Run(); });
     {
       std::unique_lock lock(mutex_);
       done_.wait(lock, [this] { return !busy_; });

@@ -47,8 +47,7 @@ void CKelvaraView::OnExtractK() {
   kelvara::KLineReader kLines;
   kLines.Read(kLine, k, baseN);
 
-  uint32_t count = 0;
-  uint64_t reads = 2;  // the line in hand is the input's second read
+  uint32_t count = 0;  // k lines so far; the line in hand is read count + 1 of the input (1 is the header)
   for (;;) {
     if (++count % 100000 == 0) {
       // A stop request is looked at here, often enough; a read it interrupted ends the input at once.
@@ -56,9 +55,8 @@ void CKelvaraView::OnExtractK() {
       ShowProgress(count, in.BytesConsumed(), in.FileSize());
       if (int failure = copier.writer().Error()) return ReportWriteError(failure);
     }
-    if (lowerK <= k && k <= upperK) copier.Write(kLine, {1, reads});
+    if (lowerK <= k && k <= upperK) copier.Write(kLine, {1, count + uint64_t{1}});
     if (!in.ReadLineView(kLine, spill) || kLine.empty()) break;
-    ++reads;
     // A field the line lacks keeps its value; after normalising, the line counts as at the base n.
     int32_t n = baseN;
     kLines.Read(kLine, k, n);
