@@ -7,9 +7,8 @@
 #include "app/dialog_units.h"
 #include "resources/form_template.h"
 
-using kelvara::app::BaseUnitsOf;
 using kelvara::app::CreateTemplateControls;
-using kelvara::app::DialogFont;
+using kelvara::app::DialogFontFor;
 using kelvara::app::DialogToPixels;
 using kelvara::app::kControlIdProperty;
 
@@ -17,11 +16,11 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   const kelvara::resources::DialogTemplate& about = kelvara::resources::AboutBoxTemplate();
   setObjectName(QStringLiteral("IDD_ABOUTBOX"));
   setWindowTitle(QString::fromLatin1(about.caption));
-  setFont(DialogFont(about.fontFace, about.pointSize));
-  const kelvara::app::DialogBaseUnits base = BaseUnitsOf(font());
-  setFixedSize(DialogToPixels(QSize(about.cx, about.cy), base));
+  const kelvara::app::DialogFontOnScreen font = DialogFontFor(about.fontFace, about.pointSize, *this);
+  setFont(font.font);
+  setFixedSize(DialogToPixels(QSize(about.cx, about.cy), font));
 
-  for (QWidget* control : CreateTemplateControls(about, *this, base)) {
+  for (QWidget* control : CreateTemplateControls(about, *this, font)) {
     if (control->property(kControlIdProperty).toInt() != kelvara::resources::IDOK) continue;
     connect(static_cast<QAbstractButton*>(control), &QAbstractButton::clicked, this, &QDialog::accept);
   }

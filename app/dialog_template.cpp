@@ -168,7 +168,7 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget& parent) {
 }  // namespace
 
 std::vector<QWidget*> CreateTemplateControls(const resources::DialogTemplate& dialog, QWidget& parent,
-                                             DialogBaseUnits base) {
+                                             const DialogFontOnScreen& font) {
   std::vector<QWidget*> controls;
   std::vector<QWidget*> groupBoxes;
   QButtonGroup* radioGroup = nullptr;
@@ -176,9 +176,8 @@ std::vector<QWidget*> CreateTemplateControls(const resources::DialogTemplate& di
     QWidget* widget = CreateControl(control, parent);
     widget->setObjectName(QString::fromLatin1(control.name));
     widget->setProperty(kControlIdProperty, control.id);
-    QRect rect = DialogToPixels(QRect(control.x, control.y, control.cx, control.cy), base);
-    if (control.kind == ControlKind::Icon) rect.setSize(widget->sizeHint());
-    widget->setGeometry(rect);
+    widget->setProperty(kDialogRectProperty, QRect(control.x, control.y, control.cx, control.cy));
+    widget->setProperty(kKeepsOwnSizeProperty, control.kind == ControlKind::Icon);
 
     if (control.kind == ControlKind::RadioButton) {
       if (radioGroup == nullptr) {
@@ -194,7 +193,16 @@ std::vector<QWidget*> CreateTemplateControls(const resources::DialogTemplate& di
   }
   // A group box is drawn around the controls it frames; beneath them it cannot take their clicks.
   for (QWidget* box : groupBoxes) box->lower();
+  LayOutTemplateControls(controls, font);
   return controls;
+}
+
+void LayOutTemplateControls(const std::vector<QWidget*>& controls, const DialogFontOnScreen& font) {
+  for (QWidget* control : controls) {
+    QRect rect = DialogToPixels(control->property(kDialogRectProperty).toRect(), font);
+    if (control->property(kKeepsOwnSizeProperty).toBool()) rect.setSize(control->sizeHint());
+    control->setGeometry(rect);
+  }
 }
 
 }  // namespace kelvara::app

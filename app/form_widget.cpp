@@ -14,13 +14,13 @@ namespace kelvara::app {
 FormWidget::FormWidget(QWidget* parent) : QWidget(parent) {
   const resources::DialogTemplate& form = resources::MainFormTemplate();
   setObjectName(QStringLiteral("IDD_MAIN_FORM"));
-  setFont(DialogFont(form.fontFace, form.pointSize));
-  m_base = BaseUnitsOf(font());
-  setFixedSize(DialogToPixels(QSize(form.cx, form.cy), m_base));
+  m_font = DialogFontFor(form.fontFace, form.pointSize, *this);
+  setFont(m_font.font);
+  setFixedSize(DialogToPixels(QSize(form.cx, form.cy), m_font));
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Window);
 
-  m_allControls = CreateTemplateControls(form, *this, m_base);
+  m_allControls = CreateTemplateControls(form, *this, m_font);
   for (QWidget* control : m_allControls) {
     const int id = control->property(kControlIdProperty).toInt();
     if (id != resources::IDC_STATIC) m_controls[id] = control;

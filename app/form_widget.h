@@ -27,10 +27,12 @@ class FormWidget : public QWidget {
   // Every control of the template, labels and group boxes included, in template order.
   const std::vector<QWidget*>& Controls() const { return m_allControls; }
 
-  DialogBaseUnits BaseUnits() const { return m_base; }
+  // The form's font and its base units in device pixels on the form's screen.
+  const DialogFontOnScreen& DialogFont() const { return m_font; }
+  DialogBaseUnits BaseUnits() const { return m_font.base; }
 
  private:
-  DialogBaseUnits m_base;
+  DialogFontOnScreen m_font;
   std::vector<QWidget*> m_allControls;
   std::map<int, QWidget*> m_controls;
 };
