@@ -20,7 +20,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setFont(font.font);
   setFixedSize(DialogToPixels(QSize(about.cx, about.cy), font));
 
-  for (QWidget* control : CreateTemplateControls(about, *this, font)) {
+  const std::vector<QWidget*> controls = CreateTemplateControls(about, *this);
+  kelvara::app::LayOutTemplateControls(controls, font);
+  for (QWidget* control : controls) {
     if (control->property(kControlIdProperty).toInt() != kelvara::resources::IDOK) continue;
     connect(static_cast<QAbstractButton*>(control), &QAbstractButton::clicked, this, &QDialog::accept);
   }

@@ -167,8 +167,7 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget& parent) {
 
 }  // namespace
 
-std::vector<QWidget*> CreateTemplateControls(const resources::DialogTemplate& dialog, QWidget& parent,
-                                             const DialogFontOnScreen& font) {
+std::vector<QWidget*> CreateTemplateControls(const resources::DialogTemplate& dialog, QWidget& parent) {
   std::vector<QWidget*> controls;
   std::vector<QWidget*> groupBoxes;
   QButtonGroup* radioGroup = nullptr;
@@ -193,7 +192,6 @@ std::vector<QWidget*> CreateTemplateControls(const resources::DialogTemplate& di
   }
   // A group box is drawn around the controls it frames; beneath them it cannot take their clicks.
   for (QWidget* box : groupBoxes) box->lower();
-  LayOutTemplateControls(controls, font);
   return controls;
 }
 

@@ -17,15 +17,14 @@ inline constexpr const char* kDialogRectProperty = "dialogRect";
 inline constexpr const char* kKeepsOwnSizeProperty = "keepsOwnSize";
 
 // Creates every control of `dialog` as a child of `parent`, in template order (so that the focus chain,
-// and with it the tab order, is the template order), at its template position converted with `base`.
+// and with it the tab order, is the template order), to be placed by LayOutTemplateControls.
 // Each control's objectName is its IDC_ name, its "controlId" property its id and its "dialogRect"
 // property its template rectangle. A run of consecutive radio buttons forms one exclusive group.
 // Returns the controls in template order.
-std::vector<QWidget*> CreateTemplateControls(const resources::DialogTemplate& dialog, QWidget& parent,
-                                             const DialogFontOnScreen& font);
+std::vector<QWidget*> CreateTemplateControls(const resources::DialogTemplate& dialog, QWidget& parent);
 
-// Places controls made by CreateTemplateControls for a font on a screen, as when the window moves to
-// a screen of another scale.
+// Places controls made by CreateTemplateControls at their template positions converted for a font on
+// a screen; again when the window moves to a screen of another scale.
 void LayOutTemplateControls(const std::vector<QWidget*>& controls, const DialogFontOnScreen& font);
 
 }  // namespace kelvara::app

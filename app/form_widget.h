@@ -31,7 +31,13 @@ class FormWidget : public QWidget {
   const DialogFontOnScreen& DialogFont() const { return m_font; }
   DialogBaseUnits BaseUnits() const { return m_font.base; }
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
+  // Takes the font and the layout for the screen the form is on now.
+  void FollowScreen();
+
   DialogFontOnScreen m_font;
   std::vector<QWidget*> m_allControls;
   std::map<int, QWidget*> m_controls;

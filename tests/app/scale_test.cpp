@@ -2,6 +2,8 @@
 // QT_FONT_DPI). The dialog font must be drawn at the size it is measured at, and the controls placed
 // by its base units in device pixels.
 #include <QImage>
+#include <QScreen>
+#include <QWindow>
 #include <QLabel>
 #include <QPixmap>
 #include <cmath>
@@ -104,6 +106,31 @@ class ScaleTest : public QObject {
     QVERIFY(!ink.isEmpty());
     QVERIFY2(std::abs(ink.width() - said.width() * ratio) <= 0.1 * said.width() * ratio + 2, "ink width");
     QVERIFY2(std::abs(ink.height() - said.height() * ratio) <= 0.15 * said.height() * ratio + 2, "ink height");
+  }
+
+  // Moved to a screen of another scale and back, the form takes that screen's font and layout.
+  void followsTheScreen() {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2) QSKIP("one screen only (run with the two-screen offscreen configuration)");
+    StartedApp& app = *m_app;
+    kelvara::app::FormWidget& form = app.Form();
+    QWidget& edit = app.Edit(IDC_INFILE1);
+    const QRect start = edit.geometry();
+    const QRect dialogRect = edit.property(kelvara::app::kDialogRectProperty).toRect();
+    for (QScreen* screen : {screens[1], screens[0], screens[1]}) {
+      app.Frame().windowHandle()->setScreen(screen);
+      const qreal ratio = screen->devicePixelRatio();
+      const kelvara::app::DialogFontOnScreen& font = form.DialogFont();
+      QCOMPARE(font.devicePixelRatio, ratio);
+      QCOMPARE(form.font(), font.font);
+      QCOMPARE(QFontInfo(font.font).family(),
+               QString::fromLatin1(qFuzzyCompare(ratio, 1.0) ? "MS Sans Serif" : "Tahoma"));
+      QCOMPARE(font.base.x, int(6 * ratio));
+      const QRect device = kelvara::app::DialogToDevicePixels(dialogRect, font.base);
+      QVERIFY(std::abs((edit.geometry().right() + 1) * ratio - (device.right() + 1)) <= 1);
+    }
+    app.Frame().windowHandle()->setScreen(screens[0]);
+    QCOMPARE(edit.geometry(), start);
   }
 
  private:
