@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 20
 WIN_BUILD  ?= build-windows
 
 .PHONY: all deps deps-windows configure build run test test-unit test-asan test-fuzz windows test-windows bench \
-        install clean
+        install package clean
 
 all: build
 
@@ -72,6 +72,10 @@ bench: build
 
 install: build
 	cmake --install $(BUILD)
+
+# A Debian package of both programs and their files, $(BUILD)/kelvara_<version>_<arch>.deb (CPack).
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)
