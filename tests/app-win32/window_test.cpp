@@ -1,0 +1,216 @@
+// The Windows program driven from outside, by messages, as a user drives it: the merges, the jobs and
+// their busy rules, and the shell around the form.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app-win32/resource.h"
+#include "form/control_ids.h"
+#include "support/scratch_dir.h"
+#include "window_driver.h"
+
+namespace kelvara::testing {
+namespace {
+
+const std::string kBusyText = "Please wait until the current operation is completed (or aborted) before continuing";
+
+// A started program and a scratch folder for its files.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(program.Started()) << "kelvara.exe showed no form"; }
+  // Waits until the log reads `expected`; on failure the assertion shows what it read.
+  void ExpectLog(const std::string& expected) {
+    WaitUntil([&] { return program.Log() == expected; });
+    EXPECT_EQ(program.Log(), expected);
+  }
+
+  ScratchDir dir;
+  RunningProgram program;
+};
+
+// --- The form at start and the merges -----------------------------------------------------------
+
+using FormTest = ProgramTest;
+
+TEST_F(FormTest, StartsUntitledWithTheBannerAndTheLargerPSelected) {
+  EXPECT_EQ(program.Caption(), "Untitled - Kelvara");
+  EXPECT_EQ(program.Log(), "Kelvara Build 105");
+  EXPECT_TRUE(program.Checked(IDC_KEEP_LARGER_P));
+  EXPECT_FALSE(program.Checked(IDC_KEEP_SMALLER_P));
+  EXPECT_FALSE(program.Checked(IDC_NO_NORMALIZE));
+}
+
+TEST_F(FormTest, UnionOfTypedPathsWritesTheMergedFile) {
+  const std::string one = dir.Write("one.txt", "12345:first\r\n10 7\r\n20 7\r\n30 7\r\n");
+  const std::string two = dir.Write("two.txt", "999:second\r\n15 7\r\n20 7\r\n40 7\r\n");
+  program.Type(IDC_INFILE1, one);
+  program.Type(IDC_INFILE2, two);
+  program.Type(IDC_OUTFILE, dir / "out.txt");
+  program.Click(IDC_UNION);
+
+  WaitUntil([&] { return program.Log().ends_with("Merge union done."); });
+  const std::string log = program.Log();
+  EXPECT_TRUE(log.starts_with("Merging Vantrel input files by union.\r\nUsing p=12345 from file 1, ")) << log;
+  EXPECT_TRUE(log.ends_with("\r\nMerge union done.")) << log;
+  EXPECT_EQ(ReadAll(dir / "out.txt"), "12345:first\r\n10 7\r\n15 7\r\n20 7\r\n30 7\r\n40 7\r\n");
+}
+
+// The overwrite question: only Yes writes over the existing output.
+struct OverwriteCase {
+  const char* name;
+  int answer;
+  const char* lastLine;
+  bool outputKept;
+};
+
+class OverwriteTest : public ProgramTest, public ::testing::WithParamInterface<OverwriteCase> {};
+
+TEST_P(OverwriteTest, QueryDecidesWhetherTheOutputIsWritten) {
+  const OverwriteCase& c = GetParam();
+  program.Type(IDC_INFILE1, dir.Write("one.txt", "5:a\r\n3 10\r\n"));
+  program.Type(IDC_INFILE2, dir.Write("two.txt", "5:b\r\n7 10\r\n"));
+  const std::string out = dir.Write("out.txt", "keep me\r\n");
+  program.Type(IDC_OUTFILE, out);
+  program.Click(IDC_UNION);
+
+  const Box query = program.WaitForBox("Query");
+  ASSERT_NE(query.window, nullptr);
+  EXPECT_EQ(query.text, "File " + out + " already exists, overwrite it?");
+  ASSERT_TRUE(RunningProgram::Answer(query, c.answer));
+  WaitUntil([&] { return program.Log().ends_with(c.lastLine); });
+  EXPECT_TRUE(program.Log().ends_with(c.lastLine)) << program.Log();
+  if (c.answer == IDNO) {
+    EXPECT_EQ(program.Log(), "Merge aborted.");
+  }
+  EXPECT_EQ(ReadAll(out) == "keep me\r\n", c.outputKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, OverwriteTest,
+                         ::testing::Values(OverwriteCase{"No", IDNO, "Merge aborted.", true},
+                                           OverwriteCase{"Yes", IDYES, "Merge union done.", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- The jobs -----------------------------------------------------------------------------------
+
+class JobTest : public ProgramTest {
+ protected:
+  // A Vantrel file of `lines` rising k lines after its header.
+  std::string WriteVantrel(const char* name, int lines) {
+    std::string content = "1000003:Vantrel test file\r\n";
+    content.reserve(static_cast<size_t>(lines) * 12);
+    for (int i = 0; i < lines; ++i) content += std::to_string(2 * i + 1) + " 30\r\n";
+    original = content;
+    return dir.Write(name, content);
+  }
+  // Starts compressing a file long enough to be still running while the test acts on it.
+  std::string StartLongCompression() {
+    const std::string input = WriteVantrel("long.txt", 3'000'000);
+    program.Type(IDC_INFILE1, input);
+    program.Type(IDC_OUTFILE, dir / "long.kvc");
+    program.Click(IDC_COMPRESS);
+    WaitUntil([&] { return program.Log() == "Compression started " + input; });
+    return input;
+  }
+
+  std::string original;
+};
+
+TEST_F(JobTest, CompressThenExpandGivesBackTheFileAndPostsEveryLine) {
+  const std::string input = WriteVantrel("input.txt", 5000);
+  const std::string packed = dir / "input.kvc";
+  const std::string expanded = dir / "expanded.txt";
+  program.Type(IDC_INFILE1, input);
+  program.Type(IDC_OUTFILE, packed);
+  program.Click(IDC_COMPRESS);
+  ExpectLog("Compression started " + input + "\r\n5001 lines processed\r\nCompression finished " + input);
+
+  program.Type(IDC_INFILE1, packed);
+  program.Type(IDC_OUTFILE, expanded);
+  program.Click(IDC_EXPAND);
+  ExpectLog("Expansion started " + packed + "\r\n5001 lines processed\r\nExpansion finished " + packed);
+  EXPECT_EQ(ReadAll(expanded), original);
+}
+
+TEST_F(JobTest, AbortStopsACompression) {
+  const std::string input = StartLongCompression();
+  ASSERT_EQ(program.Log(), "Compression started " + input);
+  program.Click(IDC_ABORT);
+  WaitUntil([&] { return program.Log().ends_with("Compression finished " + input); });
+  const std::string log = program.Log();
+  EXPECT_TRUE(log.starts_with("Compression started " + input + "\r\nCompression aborted\r\n")) << log;
+  EXPECT_TRUE(log.ends_with("Compression finished " + input)) << log;
+  EXPECT_NE(log.find(" lines processed\r\n"), std::string::npos) << log;
+}
+
+// Each way of asking to exit or to start another job while one runs is refused with the busy box;
+// the program goes on and the job's log is untouched.
+struct Refusal {
+  const char* name;
+  std::function<void(const RunningProgram&)> ask;
+};
+
+class BusyTest : public JobTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(BusyTest, RefusedWithTheBusyBox) {
+  const std::string input = StartLongCompression();
+  ASSERT_EQ(program.Log(), "Compression started " + input);
+  GetParam().ask(program);
+  const Box box = program.WaitForBox("Kelvara");
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(box.text, kBusyText);
+  ASSERT_TRUE(RunningProgram::Answer(box, IDOK));
+  EXPECT_TRUE(program.Running());
+  EXPECT_TRUE(program.Log().starts_with("Compression started " + input)) << program.Log();
+
+  program.Click(IDC_ABORT);
+  WaitUntil([&] { return program.Log().ends_with("Compression finished " + input); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhileAJobRuns, BusyTest,
+    ::testing::Values(Refusal{"ExitButton", [](const RunningProgram& p) { p.Click(IDC_EXIT); }},
+                      Refusal{"CloseBox", [](const RunningProgram& p) { PostMessageW(p.Frame(), WM_CLOSE, 0, 0); }},
+                      Refusal{"FileExit",
+                              [](const RunningProgram& p) { PostMessageW(p.Frame(), WM_COMMAND, ID_APP_EXIT, 0); }},
+                      Refusal{"Compress", [](const RunningProgram& p) { p.Click(IDC_COMPRESS); }},
+                      Refusal{"Expand", [](const RunningProgram& p) { p.Click(IDC_EXPAND); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- The shell ----------------------------------------------------------------------------------
+
+using ShellTest = ProgramTest;
+
+TEST_F(ShellTest, CtrlNSelectsTheLargerPAgainAndAppendsTheBanner) {
+  program.Click(IDC_KEEP_SMALLER_P);
+  ASSERT_TRUE(WaitUntil([&] { return program.Checked(IDC_KEEP_SMALLER_P); }));
+  SetForegroundWindow(program.Frame());
+  INPUT keys[4] = {};
+  const WORD sequence[4][2] = {{VK_CONTROL, 0}, {'N', 0}, {'N', KEYEVENTF_KEYUP}, {VK_CONTROL, KEYEVENTF_KEYUP}};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = sequence[i][0];
+    keys[i].ki.dwFlags = sequence[i][1];
+  }
+  ASSERT_EQ(SendInput(4, keys, sizeof(INPUT)), 4u);
+  ExpectLog("Kelvara Build 105\r\nKelvara Build 105");
+  EXPECT_TRUE(program.Checked(IDC_KEEP_LARGER_P));
+  EXPECT_FALSE(program.Checked(IDC_KEEP_SMALLER_P));
+  EXPECT_EQ(program.Caption(), "Untitled - Kelvara");
+}
+
+TEST_F(ShellTest, AboutBoxShowsTheVersionAndClosesWithOk) {
+  PostMessageW(program.Frame(), WM_COMMAND, ID_APP_ABOUT, 0);
+  const Box about = program.WaitForBox("About Kelvara");
+  ASSERT_NE(about.window, nullptr);
+  EXPECT_EQ(about.text, "Kelvara Version 1.05");
+  HWND icon = GetWindow(about.window, GW_CHILD);
+  ASSERT_TRUE(IsIconStatic(icon));
+  DWORD_PTR shown = 0;
+  SendMessageTimeoutW(icon, STM_GETICON, 0, 0, SMTO_NORMAL, 30000, &shown);
+  EXPECT_NE(shown, 0u) << "icon 128 is not shown";
+  EXPECT_EQ(TextOf(GetDlgItem(about.window, IDOK)), "OK");
+  EXPECT_TRUE(RunningProgram::Answer(about, IDOK));
+}
+
+}  // namespace
+}  // namespace kelvara::testing
