@@ -94,20 +94,24 @@ struct Box {
   std::string text;  // the static texts, joined by line feeds
 };
 
-// kelvara.exe from beside this test, started in its own process; closed (or, failing that, ended) at
-// the end.
+// kelvara.exe from beside this program (or the one KELVARA_EXE names), started in its own process;
+// closed (or, failing that, ended) at the end.
 class RunningProgram {
  public:
   explicit RunningProgram(const std::wstring& arguments = L"") {
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
-    const std::wstring exe = (std::filesystem::path(self).parent_path() / L"kelvara.exe").wstring();
+    wchar_t named[MAX_PATH] = {};
+    const std::wstring exe = GetEnvironmentVariableW(L"KELVARA_EXE", named, MAX_PATH) > 0
+                                 ? std::wstring(named)
+                                 : (std::filesystem::path(self).parent_path() / L"kelvara.exe").wstring();
     std::wstring commandLine = L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &info)) {
+      m_startError = GetLastError();
       return;
     }
     CloseHandle(info.hThread);
@@ -131,6 +135,8 @@ class RunningProgram {
   RunningProgram& operator=(const RunningProgram&) = delete;
 
   bool Started() const { return m_form != nullptr; }
+  // Why the program could not be started (0 when it was, and showed no form).
+  DWORD StartError() const { return m_startError; }
   HWND Frame() const { return m_frame; }
   HWND Form() const { return m_form; }
   HWND Control(int id) const { return GetDlgItem(m_form, id); }
@@ -170,8 +176,13 @@ class RunningProgram {
     PostMessageW(GetDlgItem(box.window, button), BM_CLICK, 0, 0);
     return WaitUntil([&] { return !IsWindow(box.window) || !IsWindowVisible(box.window); });
   }
-  // True when the program ends within the patience.
-  bool WaitForExit() const { return WaitForSingleObject(m_process, 60000) == WAIT_OBJECT_0; }
+  // Closes the main window and waits until the program has ended; its exit status, or -1.
+  int Close() const {
+    PostMessageW(m_frame, WM_CLOSE, 0, 0);
+    DWORD status = 0;
+    if (WaitForSingleObject(m_process, 60000) != WAIT_OBJECT_0 || !GetExitCodeProcess(m_process, &status)) return -1;
+    return static_cast<int>(status);
+  }
   bool Running() const { return WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT; }
 
  private:
@@ -179,6 +190,7 @@ class RunningProgram {
   DWORD m_pid = 0;
   HWND m_frame = nullptr;
   HWND m_form = nullptr;
+  DWORD m_startError = 0;
 };
 
 }  // namespace kelvara::testing

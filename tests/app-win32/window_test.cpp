@@ -184,6 +184,7 @@ TEST_F(ShellTest, CtrlNSelectsTheLargerPAgainAndAppendsTheBanner) {
   program.Click(IDC_KEEP_SMALLER_P);
   ASSERT_TRUE(WaitUntil([&] { return program.Checked(IDC_KEEP_SMALLER_P); }));
   SetForegroundWindow(program.Frame());
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == program.Frame(); }));
   INPUT keys[4] = {};
   const WORD sequence[4][2] = {{VK_CONTROL, 0}, {'N', 0}, {'N', KEYEVENTF_KEYUP}, {VK_CONTROL, KEYEVENTF_KEYUP}};
   for (int i = 0; i < 4; ++i) {
@@ -210,6 +211,26 @@ TEST_F(ShellTest, AboutBoxShowsTheVersionAndClosesWithOk) {
   EXPECT_NE(shown, 0u) << "icon 128 is not shown";
   EXPECT_EQ(TextOf(GetDlgItem(about.window, IDOK)), "OK");
   EXPECT_TRUE(RunningProgram::Answer(about, IDOK));
+}
+
+// A file named on the command line is opened as Open does: nothing is read, the caption takes its
+// name, and it is first in the recent-file list the program leaves in the registry.
+TEST(OpenTest, FileOnTheCommandLineTitlesTheWindowAndEntersTheRecentFiles) {
+  ScratchDir dir;
+  const std::string file = dir.Write("notes.txt", "anything\r\n");
+  RunningProgram program(L"\"" + os::win32::Wide(file) + L"\"");
+  ASSERT_TRUE(program.Started());
+  EXPECT_EQ(program.Caption(), "notes.txt - Kelvara");
+  EXPECT_EQ(program.Log(), "Kelvara Build 105");
+  ASSERT_EQ(program.Close(), 0);
+
+  wchar_t entry[MAX_PATH] = {};
+  DWORD size = sizeof entry;
+  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Kelvara\\Kelvara\\Recent File List", L"File1",
+                         RRF_RT_REG_SZ, nullptr, entry, &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(CompareStringOrdinal(entry, -1, os::win32::Wide(file).c_str(), -1, TRUE), CSTR_EQUAL)
+      << os::win32::Utf8(entry, wcslen(entry));
 }
 
 }  // namespace
