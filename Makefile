@@ -65,8 +65,8 @@ windows: deps-windows $(WIN_BUILD)/build.ninja
 test-windows: deps build deps-windows $(WIN_BUILD)/build.ninja
 	@wine_run=$(abspath $(WIN_BUILD))/wine-run; \
 	display_pid=$(abspath $(WIN_BUILD))/xvfb.pid; \
-	trap '$$wine_run --server-stop; ./cmake/virtual-display.sh --stop $$display_pid' EXIT; \
-	DISPLAY=$$(./cmake/virtual-display.sh --start $$display_pid) && export DISPLAY && \
+	trap '$$wine_run --server-stop; $(CURDIR)/cmake/virtual-display.sh --stop $$display_pid' EXIT; \
+	DISPLAY=$$($(CURDIR)/cmake/virtual-display.sh --start $$display_pid) && export DISPLAY && \
 	$$wine_run --server-start && \
 	cmake --build $(WIN_BUILD) && \
 	cd $(WIN_BUILD) && ctest --output-on-failure -j2 --repeat until-pass:2
