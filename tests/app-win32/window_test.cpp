@@ -55,6 +55,65 @@ TEST_F(FormTest, UnionOfTypedPathsWritesTheMergedFile) {
   EXPECT_EQ(ReadAll(dir / "out.txt"), "12345:first\r\n10 7\r\n15 7\r\n20 7\r\n30 7\r\n40 7\r\n");
 }
 
+// The log box shows what the view's log holds also when a progress line rolls it back.
+TEST_F(FormTest, ProgressLineReplacesTheEarlierOneInTheBox) {
+  std::string lines;
+  for (int k = 1; k <= 250000; ++k) lines += std::to_string(k) + " 1\r\n";
+  program.Type(IDC_INFILE1, dir.Write("one.txt", "5:a\r\n" + lines));
+  program.Type(IDC_INFILE2, dir.Write("two.txt", "5:b\r\n" + lines));
+  program.Type(IDC_OUTFILE, dir / "out.txt");
+  program.Click(IDC_UNION);
+  ExpectLog(
+      "Merging Vantrel input files by union.\r\nUsing p=5 from file 1, 5:a\r\nProcessed 200000 input lines.\r\n"
+      "Merge union done.");
+}
+
+// A Choose button puts the chosen path into its edit; a cancelled dialog shows the cancellation box
+// and leaves the edit as it was.
+struct ChooseCase {
+  const char* name;
+  int button;
+  int edit;
+  const char* dialogCaption;
+  bool cancel;
+};
+
+class ChooseTest : public ProgramTest, public ::testing::WithParamInterface<ChooseCase> {};
+
+TEST_P(ChooseTest, PathReachesTheEditOrTheCancellationIsShown) {
+  const ChooseCase& c = GetParam();
+  const std::string path = c.cancel ? std::string("typed before") : dir.Write("chosen.txt", "1:x\r\n");
+  if (c.cancel) program.Type(c.edit, path);
+  program.Click(c.button);
+  const Box dialog = program.WaitForBox(c.dialogCaption);
+  ASSERT_NE(dialog.window, nullptr);
+  if (c.cancel) {
+    ASSERT_TRUE(RunningProgram::Answer(dialog, IDCANCEL));
+    const Box box = program.WaitForBox("Exit");
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.text, "File selection has been cancelled.");
+    ASSERT_TRUE(RunningProgram::Answer(box, IDOK));
+  } else {
+    // The file name field of the explorer-style dialog.
+    HWND name = GetDlgItem(dialog.window, 0x047C);
+    ASSERT_NE(name, nullptr);
+    const std::wstring wide = os::win32::Wide(path);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_NORMAL, 30000, &ignored);
+    ASSERT_TRUE(RunningProgram::Answer(dialog, IDOK));
+  }
+  WaitUntil([&] { return TextOf(program.Control(c.edit)) == path; });
+  EXPECT_EQ(TextOf(program.Control(c.edit)), path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ChooseTest,
+    ::testing::Values(ChooseCase{"OpenChosen", IDC_CHOOSE_INFILE1, IDC_INFILE1, "Open", false},
+                      ChooseCase{"SaveChosen", IDC_CHOOSE_OUTFILE, IDC_OUTFILE, "Save As", false},
+                      ChooseCase{"OpenCancelled", IDC_CHOOSE_SPLIT_INFILE, IDC_SPLIT_INFILE, "Open", true},
+                      ChooseCase{"SaveCancelled", IDC_CHOOSE_LOGFILE, IDC_LOGFILE, "Save As", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The overwrite question: only Yes writes over the existing output.
 struct OverwriteCase {
   const char* name;
@@ -197,6 +256,52 @@ TEST_F(ShellTest, CtrlNSelectsTheLargerPAgainAndAppendsTheBanner) {
   EXPECT_TRUE(program.Checked(IDC_KEEP_LARGER_P));
   EXPECT_FALSE(program.Checked(IDC_KEEP_SMALLER_P));
   EXPECT_EQ(program.Caption(), "Untitled - Kelvara");
+}
+
+// A window smaller than the form scrolls it; New fits the window to the form only by shrinking it.
+TEST_F(ShellTest, SmallWindowScrollsTheFormAndNewShrinksALargeOne) {
+  const auto clientOf = [&] {
+    RECT client{};
+    GetClientRect(program.Frame(), &client);
+    return client;
+  };
+  const auto formRect = [&] {  // in the frame's client coordinates
+    RECT form{};
+    GetWindowRect(program.Form(), &form);
+    MapWindowPoints(HWND_DESKTOP, program.Frame(), reinterpret_cast<POINT*>(&form), 2);
+    return form;
+  };
+  const auto style = [&] { return GetWindowLongW(program.Frame(), GWL_STYLE); };
+  const RECT fitted = clientOf();
+  const RECT form = formRect();
+  EXPECT_EQ(fitted.right, form.right - form.left);
+  EXPECT_EQ(fitted.bottom, form.bottom - form.top);
+
+  SetWindowPos(program.Frame(), nullptr, 0, 0, 300, 300, SWP_NOMOVE | SWP_NOZORDER);
+  ASSERT_TRUE(WaitUntil([&] { return (style() & WS_VSCROLL) && (style() & WS_HSCROLL); }));
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(program.Frame(), WM_VSCROLL, SB_BOTTOM, 0, SMTO_NORMAL, 30000, &ignored);
+  SendMessageTimeoutW(program.Frame(), WM_HSCROLL, SB_BOTTOM, 0, SMTO_NORMAL, 30000, &ignored);
+  EXPECT_EQ(formRect().bottom, clientOf().bottom);
+  EXPECT_EQ(formRect().right, clientOf().right);
+
+  // New keeps a window smaller than the form as it is.
+  PostMessageW(program.Frame(), WM_COMMAND, ID_FILE_NEW, 0);
+  ExpectLog("Kelvara Build 105\r\nKelvara Build 105");
+  RECT window{};
+  GetWindowRect(program.Frame(), &window);
+  EXPECT_EQ(window.right - window.left, 300);
+  EXPECT_EQ(window.bottom - window.top, 300);
+
+  // A window larger than the form shows it whole, and New shrinks it around the form.
+  SetWindowPos(program.Frame(), nullptr, 0, 0, 1000, 1000, SWP_NOMOVE | SWP_NOZORDER);
+  ASSERT_TRUE(WaitUntil([&] { return (style() & (WS_VSCROLL | WS_HSCROLL)) == 0; }));
+  EXPECT_EQ(formRect().left, 0);
+  EXPECT_EQ(formRect().top, 0);
+  PostMessageW(program.Frame(), WM_COMMAND, ID_FILE_NEW, 0);
+  ExpectLog("Kelvara Build 105\r\nKelvara Build 105\r\nKelvara Build 105");
+  EXPECT_EQ(clientOf().right, fitted.right);
+  EXPECT_EQ(clientOf().bottom, fitted.bottom);
 }
 
 TEST_F(ShellTest, AboutBoxShowsTheVersionAndClosesWithOk) {
