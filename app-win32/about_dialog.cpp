@@ -5,8 +5,8 @@
 #include "resources/form_template.h"
 
 INT_PTR CAboutDlg::DoModal() {
-  const kelvara::win32::DialogTemplateBuffer buffer(kelvara::resources::AboutBoxTemplate(),
-                                                    DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+  const kelvara::win32::DialogTemplateBuffer buffer(
+      kelvara::resources::AboutBoxTemplate(), DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU);
   // The icon control loads icon 128 from this module.
   return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), buffer.Get(), m_owner, &CAboutDlg::DialogProc, 0);
 }

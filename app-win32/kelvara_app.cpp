@@ -7,9 +7,10 @@
 #include "app-win32/file_dialogs.h"
 #include "app-win32/main_frame.h"
 #include "app-win32/resource.h"
-#include "form/control_ids.h"
 #include "app-win32/win32_form_services.h"
+#include "form/control_ids.h"
 #include "form/kelvara_view.h"
+#include "os/win32/utf16.h"
 
 CKelvaraApp::CKelvaraApp(HINSTANCE instance) : m_instance(instance) {}
 
@@ -73,14 +74,16 @@ void CKelvaraApp::OnFileNew() {
 }
 
 void CKelvaraApp::OnFileOpen() {
-  if (std::optional<std::wstring> path = kelvara::win32::ChooseOpenPath(m_frame->Window())) OpenDocumentFile(*path);
+  if (std::optional<std::wstring> path = kelvara::win32::ChooseOpenPath(m_frame->Window()))
+    OpenDocumentFile(*path);
 }
 
 bool CKelvaraApp::OpenDocumentFile(const std::wstring& path) {
   std::wstring error;
   if (!m_doc.OnOpenDocument(path, error)) {
     const std::wstring text = L"Failed to open document.\n" + path + L"\n" + error;
-    MessageBoxW(m_frame->Window(), text.c_str(), L"Kelvara", MB_OK | MB_ICONEXCLAMATION);
+    const std::wstring title = kelvara::os::win32::Wide(kelvara::kApplicationTitle);
+    MessageBoxW(m_frame->Window(), text.c_str(), title.c_str(), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   m_recentFiles.Add(m_doc.GetPathName());

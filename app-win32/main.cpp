@@ -1,6 +1,6 @@
 // Entry point of the Windows desktop program.
 #include <windows.h>
-
+// shellapi.h needs windows.h before it.
 #include <shellapi.h>
 
 #include <string>

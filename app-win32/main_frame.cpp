@@ -7,11 +7,12 @@
 #include "app-win32/dialog_template.h"
 #include "app-win32/form_commands.h"
 #include "app-win32/resource.h"
-#include "form/control_ids.h"
 #include "app-win32/win32_form_services.h"
 #include "app-win32/window_messages.h"
+#include "form/control_ids.h"
 #include "form/kelvara_view.h"
 #include "form/messages.h"
+#include "os/win32/utf16.h"
 #include "resources/form_template.h"
 
 using kelvara::win32::Win32FormServices;
@@ -24,7 +25,8 @@ constexpr int kScrollLine = 16;  // pixels per scroll-bar arrow click
 void ForwardEditCommand(int command) {
   HWND focus = GetFocus();
   wchar_t className[16] = {};
-  if (focus == nullptr || GetClassNameW(focus, className, 16) == 0 || lstrcmpiW(className, L"Edit") != 0) return;
+  if (focus == nullptr || GetClassNameW(focus, className, 16) == 0 || lstrcmpiW(className, L"Edit") != 0)
+    return;
   switch (command) {
     case ID_EDIT_UNDO:
       SendMessageW(focus, WM_UNDO, 0, 0);
@@ -51,8 +53,9 @@ bool CMainFrame::RegisterWindowClass(HINSTANCE instance) {
   cls.lpfnWndProc = &CMainFrame::WindowProc;
   cls.hInstance = instance;
   cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME));
-  cls.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
-                                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+  cls.hIconSm =
+      static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
   cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   cls.lpszClassName = kelvara::win32::kFrameClass;
@@ -74,8 +77,8 @@ bool CMainFrame::Create(HINSTANCE instance) {
   const int height = (work.bottom - work.top) - 32;
   HMENU menu = LoadMenuW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME));
   m_window = CreateWindowExW(WS_EX_CLIENTEDGE, kelvara::win32::kFrameClass, L"Kelvara",
-                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, work.left + 16, work.top + 16, width, height,
-                             nullptr, menu, instance, this);
+                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, work.left + 16, work.top + 16, width,
+                             height, nullptr, menu, instance, this);
   return m_window != nullptr && m_form != nullptr;
 }
 
@@ -161,7 +164,8 @@ INT_PTR CALLBACK CMainFrame::FormProc(HWND form, UINT message, WPARAM wParam, LP
       return TRUE;
     case WM_COMMAND:
       // Enter and Escape of the dialog manager (IDOK, IDCANCEL) are no buttons of the form.
-      if (HIWORD(wParam) == BN_CLICKED && frame->m_view) kelvara::win32::RunFormCommand(*frame->m_view, LOWORD(wParam));
+      if (HIWORD(wParam) == BN_CLICKED && frame->m_view)
+        kelvara::win32::RunFormCommand(*frame->m_view, LOWORD(wParam));
       return TRUE;
     default:
       return FALSE;
@@ -192,7 +196,8 @@ void CMainFrame::OnCommand(int command) {
 void CMainFrame::OnClose() {
   // Every way of closing is refused while a job runs, as the form's Exit refuses.
   if (m_view != nullptr && m_view->IsBusy()) {
-    m_services->ShowMessageBox(kelvara::text::kBusy, "", kelvara::MessageButtons::Ok, kelvara::MessageIcon::None);
+    m_services->ShowMessageBox(kelvara::text::kBusy, "", kelvara::MessageButtons::Ok,
+                               kelvara::MessageIcon::None);
     return;
   }
   DestroyWindow(m_window);
@@ -211,7 +216,7 @@ void CMainFrame::OnDestroy() {
 }
 
 void CMainFrame::SetDocumentTitle(const std::wstring& title) {
-  SetWindowTextW(m_window, (title + L" - " + L"Kelvara").c_str());
+  SetWindowTextW(m_window, (title + L" - " + kelvara::os::win32::Wide(kelvara::kApplicationTitle)).c_str());
 }
 
 SIZE CMainFrame::FormSize() const {
@@ -234,8 +239,10 @@ ScrollNeed NeedOf(HWND window, SIZE form) {
   const LONG style = GetWindowLongW(window, GWL_STYLE);
   const int barX = GetSystemMetrics(SM_CXVSCROLL);
   const int barY = GetSystemMetrics(SM_CYHSCROLL);
-  ScrollNeed need{{client.right + ((style & WS_VSCROLL) ? barX : 0), client.bottom + ((style & WS_HSCROLL) ? barY : 0)},
-                  false, false};
+  ScrollNeed need{
+      {client.right + ((style & WS_VSCROLL) ? barX : 0), client.bottom + ((style & WS_HSCROLL) ? barY : 0)},
+      false,
+      false};
   // A direction that scrolls takes a scroll bar's room from the other one, which may then scroll too.
   for (int pass = 0; pass < 2; ++pass) {
     need.x = need.area.cx < form.cx + (need.y ? barX : 0);
@@ -256,8 +263,8 @@ void CMainFrame::FitToForm() {
   if (shrinkX == 0 && shrinkY == 0) return;
   RECT window{};
   GetWindowRect(m_window, &window);
-  SetWindowPos(m_window, nullptr, 0, 0, window.right - window.left - shrinkX, window.bottom - window.top - shrinkY,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(m_window, nullptr, 0, 0, window.right - window.left - shrinkX,
+               window.bottom - window.top - shrinkY, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainFrame::LayoutForm() {

@@ -13,8 +13,8 @@ constexpr const wchar_t* kKey = L"Software\\Kelvara\\Kelvara\\Recent File List";
 std::wstring EntryName(size_t index) { return L"File" + std::to_wstring(index + 1); }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-         CSTR_EQUAL;
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                              TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace
@@ -48,7 +48,8 @@ void RecentFileList::Read() {
 
 void RecentFileList::Write() const {
   HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS) {
     return;
   }
   for (size_t i = 0; i < kMaxEntries; ++i) {

@@ -1,7 +1,6 @@
 // The program's dialogs created in-process from the control tables: Windows places every control where
 // the table says, in the dialog units of the dialog's own font.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <string>
@@ -45,8 +44,9 @@ class LayoutTest : public ::testing::TestWithParam<LayoutCase> {
     parent = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(parent, nullptr);
     const kelvara::win32::DialogTemplateBuffer buffer(GetParam().dialog(), GetParam().style);
-    dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), buffer.Get(), parent,
-                                        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    dialog = CreateDialogIndirectParamW(
+        GetModuleHandleW(nullptr), buffer.Get(), parent,
+        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
     ASSERT_NE(dialog, nullptr) << "error " << GetLastError();
   }
   void TearDown() override {
@@ -112,11 +112,11 @@ TEST_P(LayoutTest, EveryControlSitsAtItsTableRectangleInDialogUnits) {
   EXPECT_EQ(control, nullptr) << "more controls than the table has";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Templates, LayoutTest,
-    ::testing::Values(LayoutCase{"MainForm", &kelvara::resources::MainFormTemplate, WS_CHILD},
-                      LayoutCase{"AboutBox", &kelvara::resources::AboutBoxTemplate,
-                                 DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Templates, LayoutTest,
+                         ::testing::Values(LayoutCase{"MainForm", &kelvara::resources::MainFormTemplate,
+                                                      WS_CHILD},
+                                           LayoutCase{"AboutBox", &kelvara::resources::AboutBoxTemplate,
+                                                      DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

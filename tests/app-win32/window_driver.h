@@ -36,8 +36,8 @@ inline std::string TextOf(HWND window) {
   if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 30000, &length)) return {};
   std::wstring text(length + 1, L'\0');
   DWORD_PTR copied = 0;
-  SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, 30000,
-                      &copied);
+  SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL,
+                      30000, &copied);
   return os::win32::Utf8(text.data(), copied);
 }
 
@@ -109,8 +109,8 @@ class RunningProgram {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &info)) {
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info)) {
       m_startError = GetLastError();
       return;
     }
@@ -144,8 +144,8 @@ class RunningProgram {
   void Type(int id, const std::string& text) const {
     const std::wstring wide = os::win32::Wide(text);
     DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_NORMAL, 30000,
-                        &ignored);
+    SendMessageTimeoutW(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_NORMAL,
+                        30000, &ignored);
   }
   // Posted, not sent: the handler may open a modal box, which the test then answers.
   void Click(int id) const { PostMessageW(Control(id), BM_CLICK, 0, 0); }
@@ -180,7 +180,8 @@ class RunningProgram {
   int Close() const {
     PostMessageW(m_frame, WM_CLOSE, 0, 0);
     DWORD status = 0;
-    if (WaitForSingleObject(m_process, 60000) != WAIT_OBJECT_0 || !GetExitCodeProcess(m_process, &status)) return -1;
+    if (WaitForSingleObject(m_process, 60000) != WAIT_OBJECT_0 || !GetExitCodeProcess(m_process, &status))
+      return -1;
     return static_cast<int>(status);
   }
   bool Running() const { return WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT; }

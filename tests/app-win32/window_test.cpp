@@ -12,7 +12,8 @@
 namespace kelvara::testing {
 namespace {
 
-const std::string kBusyText = "Please wait until the current operation is completed (or aborted) before continuing";
+const std::string kBusyText =
+    "Please wait until the current operation is completed (or aborted) before continuing";
 
 // A started program and a scratch folder for its files.
 class ProgramTest : public ::testing::Test {
@@ -64,7 +65,8 @@ TEST_F(FormTest, ProgressLineReplacesTheEarlierOneInTheBox) {
   program.Type(IDC_OUTFILE, dir / "out.txt");
   program.Click(IDC_UNION);
   ExpectLog(
-      "Merging Vantrel input files by union.\r\nUsing p=5 from file 1, 5:a\r\nProcessed 200000 input lines.\r\n"
+      "Merging Vantrel input files by union.\r\nUsing p=5 from file 1, 5:a\r\nProcessed 200000 input "
+      "lines.\r\n"
       "Merge union done.");
 }
 
@@ -99,7 +101,8 @@ TEST_P(ChooseTest, PathReachesTheEditOrTheCancellationIsShown) {
     ASSERT_NE(name, nullptr);
     const std::wstring wide = os::win32::Wide(path);
     DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_NORMAL, 30000, &ignored);
+    SendMessageTimeoutW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_NORMAL, 30000,
+                        &ignored);
     ASSERT_TRUE(RunningProgram::Answer(dialog, IDOK));
   }
   WaitUntil([&] { return TextOf(program.Control(c.edit)) == path; });
@@ -227,12 +230,13 @@ TEST_P(BusyTest, RefusedWithTheBusyBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     WhileAJobRuns, BusyTest,
-    ::testing::Values(Refusal{"ExitButton", [](const RunningProgram& p) { p.Click(IDC_EXIT); }},
-                      Refusal{"CloseBox", [](const RunningProgram& p) { PostMessageW(p.Frame(), WM_CLOSE, 0, 0); }},
-                      Refusal{"FileExit",
-                              [](const RunningProgram& p) { PostMessageW(p.Frame(), WM_COMMAND, ID_APP_EXIT, 0); }},
-                      Refusal{"Compress", [](const RunningProgram& p) { p.Click(IDC_COMPRESS); }},
-                      Refusal{"Expand", [](const RunningProgram& p) { p.Click(IDC_EXPAND); }}),
+    ::testing::Values(
+        Refusal{"ExitButton", [](const RunningProgram& p) { p.Click(IDC_EXIT); }},
+        Refusal{"CloseBox", [](const RunningProgram& p) { PostMessageW(p.Frame(), WM_CLOSE, 0, 0); }},
+        Refusal{"FileExit",
+                [](const RunningProgram& p) { PostMessageW(p.Frame(), WM_COMMAND, ID_APP_EXIT, 0); }},
+        Refusal{"Compress", [](const RunningProgram& p) { p.Click(IDC_COMPRESS); }},
+        Refusal{"Expand", [](const RunningProgram& p) { p.Click(IDC_EXPAND); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The shell ----------------------------------------------------------------------------------
@@ -245,7 +249,8 @@ TEST_F(ShellTest, CtrlNSelectsTheLargerPAgainAndAppendsTheBanner) {
   SetForegroundWindow(program.Frame());
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == program.Frame(); }));
   INPUT keys[4] = {};
-  const WORD sequence[4][2] = {{VK_CONTROL, 0}, {'N', 0}, {'N', KEYEVENTF_KEYUP}, {VK_CONTROL, KEYEVENTF_KEYUP}};
+  const WORD sequence[4][2] = {
+      {VK_CONTROL, 0}, {'N', 0}, {'N', KEYEVENTF_KEYUP}, {VK_CONTROL, KEYEVENTF_KEYUP}};
   for (int i = 0; i < 4; ++i) {
     keys[i].type = INPUT_KEYBOARD;
     keys[i].ki.wVk = sequence[i][0];
