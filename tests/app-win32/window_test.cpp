@@ -2,7 +2,10 @@
 // their busy rules, and the shell around the form.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "app-win32/resource.h"
 #include "form/control_ids.h"
@@ -243,24 +246,47 @@ INSTANTIATE_TEST_SUITE_P(
 
 using ShellTest = ProgramTest;
 
+// Presses the keys of `chord` in order and releases them in reverse, in the program's window.
+void PressChord(const RunningProgram& program, std::initializer_list<WORD> chord) {
+  SetForegroundWindow(program.Frame());
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == program.Frame(); }));
+  std::vector<INPUT> keys;
+  for (WORD key : chord) keys.push_back(INPUT{INPUT_KEYBOARD, {.ki = {key, 0, 0, 0, 0}}});
+  for (auto key = std::rbegin(chord); key != std::rend(chord); ++key) {
+    keys.push_back(INPUT{INPUT_KEYBOARD, {.ki = {*key, 0, KEYEVENTF_KEYUP, 0, 0}}});
+  }
+  ASSERT_EQ(SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)), keys.size());
+}
+
 TEST_F(ShellTest, CtrlNSelectsTheLargerPAgainAndAppendsTheBanner) {
   program.Click(IDC_KEEP_SMALLER_P);
   ASSERT_TRUE(WaitUntil([&] { return program.Checked(IDC_KEEP_SMALLER_P); }));
-  SetForegroundWindow(program.Frame());
-  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == program.Frame(); }));
-  INPUT keys[4] = {};
-  const WORD sequence[4][2] = {
-      {VK_CONTROL, 0}, {'N', 0}, {'N', KEYEVENTF_KEYUP}, {VK_CONTROL, KEYEVENTF_KEYUP}};
-  for (int i = 0; i < 4; ++i) {
-    keys[i].type = INPUT_KEYBOARD;
-    keys[i].ki.wVk = sequence[i][0];
-    keys[i].ki.dwFlags = sequence[i][1];
-  }
-  ASSERT_EQ(SendInput(4, keys, sizeof(INPUT)), 4u);
+  PressChord(program, {VK_CONTROL, 'N'});
   ExpectLog("Kelvara Build 105\r\nKelvara Build 105");
   EXPECT_TRUE(program.Checked(IDC_KEEP_LARGER_P));
   EXPECT_FALSE(program.Checked(IDC_KEEP_SMALLER_P));
   EXPECT_EQ(program.Caption(), "Untitled - Kelvara");
+}
+
+// The edit keys of the accelerator table reach the focused edit (the first, at start): cut, undo of
+// the cut, cut again by the other key, paste.
+TEST_F(ShellTest, EditKeysReachTheFocusedEdit) {
+  const auto text = [&] { return TextOf(program.Control(IDC_INFILE1)); };
+  const auto selectAll = [&] {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(program.Control(IDC_INFILE1), EM_SETSEL, 0, -1, SMTO_NORMAL, 30000, &ignored);
+  };
+  program.Type(IDC_INFILE1, "some path");
+  selectAll();
+  PressChord(program, {VK_CONTROL, 'X'});
+  ASSERT_TRUE(WaitUntil([&] { return text().empty(); })) << text();
+  PressChord(program, {VK_MENU, VK_BACK});
+  ASSERT_TRUE(WaitUntil([&] { return text() == "some path"; })) << text();
+  selectAll();
+  PressChord(program, {VK_SHIFT, VK_DELETE});
+  ASSERT_TRUE(WaitUntil([&] { return text().empty(); })) << text();
+  PressChord(program, {VK_CONTROL, 'V'});
+  EXPECT_TRUE(WaitUntil([&] { return text() == "some path"; })) << text();
 }
 
 // A window smaller than the form scrolls it; New fits the window to the form only by shrinking it.
@@ -341,6 +367,23 @@ TEST(OpenTest, FileOnTheCommandLineTitlesTheWindowAndEntersTheRecentFiles) {
             ERROR_SUCCESS);
   EXPECT_EQ(CompareStringOrdinal(entry, -1, os::win32::Wide(file).c_str(), -1, TRUE), CSTR_EQUAL)
       << os::win32::Utf8(entry, wcslen(entry));
+}
+
+// Open from the keyboard's command: the file dialog, then the same as a file on the command line, and
+// the view's initial update again.
+TEST_F(ShellTest, OpenTitlesTheWindowWithTheChosenFileAndAppendsTheBanner) {
+  const std::string file = dir.Write("chosen.txt", "anything\r\n");
+  PostMessageW(program.Frame(), WM_COMMAND, ID_FILE_OPEN, 0);
+  const Box dialog = program.WaitForBox("Open");
+  ASSERT_NE(dialog.window, nullptr);
+  const std::wstring wide = os::win32::Wide(file);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(GetDlgItem(dialog.window, 0x047C), WM_SETTEXT, 0,
+                      reinterpret_cast<LPARAM>(wide.c_str()), SMTO_NORMAL, 30000, &ignored);
+  ASSERT_TRUE(RunningProgram::Answer(dialog, IDOK));
+  ExpectLog("Kelvara Build 105\r\nKelvara Build 105");
+  EXPECT_EQ(program.Caption(), "chosen.txt - Kelvara");
+  EXPECT_EQ(ReadAll(file), "anything\r\n");
 }
 
 }  // namespace
