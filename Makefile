@@ -57,12 +57,16 @@ windows: deps-windows $(WIN_BUILD)/build.ninja
 
 # The Windows tests under Wine, in the build tree's own prefix (made once). One wineserver, started before
 # the build's test discovery, serves every program, so that each does not pay Wine's start-up; it is
-# stopped by its prefix at the end, pass, fail or interrupt. The Linux build's kelvara-cli is the reference
-# that the Windows one is checked against. A test that fails is run once more: on a busy machine a Wine
-# program has been seen to end at start, in 10 ms and without a word (the rerun shows a real failure).
+# stopped by its prefix at the end, pass, fail or interrupt. The desktop program's windows are drawn on a
+# virtual X display, started first (Wine's processes take the display they start with) and stopped last,
+# by its process id. The Linux build's kelvara-cli is the reference that the Windows one is checked
+# against. A test that fails is run once more: on a busy machine a Wine program has been seen to end at
+# start, in 10 ms and without a word (the rerun shows a real failure).
 test-windows: deps build deps-windows $(WIN_BUILD)/build.ninja
 	@wine_run=$(abspath $(WIN_BUILD))/wine-run; \
-	trap '$$wine_run --server-stop' EXIT; \
+	display_pid=$(abspath $(WIN_BUILD))/xvfb.pid; \
+	trap '$$wine_run --server-stop; $(CURDIR)/cmake/virtual-display.sh --stop $$display_pid' EXIT; \
+	DISPLAY=$$($(CURDIR)/cmake/virtual-display.sh --start $$display_pid) && export DISPLAY && \
 	$$wine_run --server-start && \
 	cmake --build $(WIN_BUILD) && \
 	cd $(WIN_BUILD) && ctest --output-on-failure -j2 --repeat until-pass:2

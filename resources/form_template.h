@@ -8,8 +8,12 @@ namespace kelvara::resources {
 
 // The id of a control that the program never addresses (labels, group boxes).
 inline constexpr int IDC_STATIC = -1;
-// The id of the about box's OK button: the standard "OK" command.
+// The id of the about box's OK button: the standard "OK" command. windows.h has it as a macro of the
+// same value, which must not rewrite this name where both are seen.
+#pragma push_macro("IDOK")
+#undef IDOK
 inline constexpr int IDOK = 1;
+#pragma pop_macro("IDOK")
 
 enum class ControlKind {
   Edit,             // single-line edit with border, scrolls horizontally

@@ -1,0 +1,63 @@
+// CMainFrame: the main window. Caption, menu, accelerators and icon, around the form dialog and its
+// view; scrolls the form when the window is smaller than it.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CKelvaraView;
+
+namespace kelvara::win32 {
+class Win32FormServices;
+}  // namespace kelvara::win32
+
+class CMainFrame {
+ public:
+  // The application's commands (New, Open, About), which the frame passes on: true when handled.
+  using AppCommands = std::function<bool(int command)>;
+
+  // Registers the window class once per process.
+  static bool RegisterWindowClass(HINSTANCE instance);
+
+  explicit CMainFrame(AppCommands appCommands);
+  ~CMainFrame();
+  CMainFrame(const CMainFrame&) = delete;
+  CMainFrame& operator=(const CMainFrame&) = delete;
+
+  // Creates the window with its form and view, at the default size; not yet shown.
+  bool Create(HINSTANCE instance);
+
+  HWND Window() const { return m_window; }
+  HWND Form() const { return m_form; }
+  CKelvaraView& View() { return *m_view; }
+
+  // The caption: the document's title, " - " and the application title.
+  void SetDocumentTitle(const std::wstring& title);
+  // Shrinks the window in each direction in which its client area is larger than the form; in a
+  // direction in which it is smaller the window keeps its size and the form scrolls.
+  void FitToForm();
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static INT_PTR CALLBACK FormProc(HWND form, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  bool CreateForm();
+  void OnCommand(int command);
+  void OnClose();
+  void OnDestroy();
+  // Shows the scroll bars the form needs in the client area and places the form at the scroll position.
+  void LayoutForm();
+  void Scroll(int bar, int code);
+  SIZE FormSize() const;
+
+  AppCommands m_appCommands;
+  HWND m_window = nullptr;
+  HWND m_form = nullptr;
+  std::unique_ptr<kelvara::win32::Win32FormServices> m_services;
+  std::unique_ptr<CKelvaraView> m_view;
+  bool m_inLayout = false;
+};

@@ -1,0 +1,390 @@
+// The Windows program driven from outside, by messages, as a user drives it: the merges, the jobs and
+// their busy rules, and the shell around the form.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app-win32/resource.h"
+#include "form/control_ids.h"
+#include "support/scratch_dir.h"
+#include "window_driver.h"
+
+namespace kelvara::testing {
+namespace {
+
+const std::string kBusyText =
+    "Please wait until the current operation is completed (or aborted) before continuing";
+
+// A started program and a scratch folder for its files.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(program.Started()) << "kelvara.exe showed no form"; }
+  // Waits until the log reads `expected`; on failure the assertion shows what it read.
+  void ExpectLog(const std::string& expected) {
+    WaitUntil([&] { return program.Log() == expected; });
+    EXPECT_EQ(program.Log(), expected);
+  }
+
+  ScratchDir dir;
+  RunningProgram program;
+};
+
+// --- The form at start and the merges -----------------------------------------------------------
+
+using FormTest = ProgramTest;
+
+TEST_F(FormTest, StartsUntitledWithTheBannerAndTheLargerPSelected) {
+  EXPECT_EQ(program.Caption(), "Untitled - Kelvara");
+  EXPECT_EQ(program.Log(), "Kelvara Build 105");
+  EXPECT_TRUE(program.Checked(IDC_KEEP_LARGER_P));
+  EXPECT_FALSE(program.Checked(IDC_KEEP_SMALLER_P));
+  EXPECT_FALSE(program.Checked(IDC_NO_NORMALIZE));
+}
+
+TEST_F(FormTest, UnionOfTypedPathsWritesTheMergedFile) {
+  const std::string one = dir.Write("one.txt", "12345:first\r\n10 7\r\n20 7\r\n30 7\r\n");
+  const std::string two = dir.Write("two.txt", "999:second\r\n15 7\r\n20 7\r\n40 7\r\n");
+  program.Type(IDC_INFILE1, one);
+  program.Type(IDC_INFILE2, two);
+  program.Type(IDC_OUTFILE, dir / "out.txt");
+  program.Click(IDC_UNION);
+
+  WaitUntil([&] { return program.Log().ends_with("Merge union done."); });
+  const std::string log = program.Log();
+  EXPECT_TRUE(log.starts_with("Merging Vantrel input files by union.\r\nUsing p=12345 from file 1, ")) << log;
+  EXPECT_TRUE(log.ends_with("\r\nMerge union done.")) << log;
+  EXPECT_EQ(ReadAll(dir / "out.txt"), "12345:first\r\n10 7\r\n15 7\r\n20 7\r\n30 7\r\n40 7\r\n");
+}
+
+// The log box shows what the view's log holds also when a progress line rolls it back.
+TEST_F(FormTest, ProgressLineReplacesTheEarlierOneInTheBox) {
+  std::string lines;
+  for (int k = 1; k <= 250000; ++k) lines += std::to_string(k) + " 1\r\n";
+  program.Type(IDC_INFILE1, dir.Write("one.txt", "5:a\r\n" + lines));
+  program.Type(IDC_INFILE2, dir.Write("two.txt", "5:b\r\n" + lines));
+  program.Type(IDC_OUTFILE, dir / "out.txt");
+  program.Click(IDC_UNION);
+  ExpectLog(
+      "Merging Vantrel input files by union.\r\nUsing p=5 from file 1, 5:a\r\nProcessed 200000 input "
+      "lines.\r\n"
+      "Merge union done.");
+}
+
+// A Choose button puts the chosen path into its edit; a cancelled dialog shows the cancellation box
+// and leaves the edit as it was.
+struct ChooseCase {
+  const char* name;
+  int button;
+  int edit;
+  const char* dialogCaption;
+  bool cancel;
+};
+
+class ChooseTest : public ProgramTest, public ::testing::WithParamInterface<ChooseCase> {};
+
+TEST_P(ChooseTest, PathReachesTheEditOrTheCancellationIsShown) {
+  const ChooseCase& c = GetParam();
+  const std::string path = c.cancel ? std::string("typed before") : dir.Write("chosen.txt", "1:x\r\n");
+  if (c.cancel) program.Type(c.edit, path);
+  program.Click(c.button);
+  const Box dialog = program.WaitForBox(c.dialogCaption);
+  ASSERT_NE(dialog.window, nullptr);
+  if (c.cancel) {
+    ASSERT_TRUE(RunningProgram::Answer(dialog, IDCANCEL));
+    const Box box = program.WaitForBox("Exit");
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.text, "File selection has been cancelled.");
+    ASSERT_TRUE(RunningProgram::Answer(box, IDOK));
+  } else {
+    // The file name field of the explorer-style dialog.
+    HWND name = GetDlgItem(dialog.window, 0x047C);
+    ASSERT_NE(name, nullptr);
+    const std::wstring wide = os::win32::Wide(path);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_NORMAL, 30000,
+                        &ignored);
+    ASSERT_TRUE(RunningProgram::Answer(dialog, IDOK));
+  }
+  WaitUntil([&] { return TextOf(program.Control(c.edit)) == path; });
+  EXPECT_EQ(TextOf(program.Control(c.edit)), path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ChooseTest,
+    ::testing::Values(ChooseCase{"OpenChosen", IDC_CHOOSE_INFILE1, IDC_INFILE1, "Open", false},
+                      ChooseCase{"SaveChosen", IDC_CHOOSE_OUTFILE, IDC_OUTFILE, "Save As", false},
+                      ChooseCase{"OpenCancelled", IDC_CHOOSE_SPLIT_INFILE, IDC_SPLIT_INFILE, "Open", true},
+                      ChooseCase{"SaveCancelled", IDC_CHOOSE_LOGFILE, IDC_LOGFILE, "Save As", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The overwrite question: only Yes writes over the existing output.
+struct OverwriteCase {
+  const char* name;
+  int answer;
+  const char* lastLine;
+  bool outputKept;
+};
+
+class OverwriteTest : public ProgramTest, public ::testing::WithParamInterface<OverwriteCase> {};
+
+TEST_P(OverwriteTest, QueryDecidesWhetherTheOutputIsWritten) {
+  const OverwriteCase& c = GetParam();
+  program.Type(IDC_INFILE1, dir.Write("one.txt", "5:a\r\n3 10\r\n"));
+  program.Type(IDC_INFILE2, dir.Write("two.txt", "5:b\r\n7 10\r\n"));
+  const std::string out = dir.Write("out.txt", "keep me\r\n");
+  program.Type(IDC_OUTFILE, out);
+  program.Click(IDC_UNION);
+
+  const Box query = program.WaitForBox("Query");
+  ASSERT_NE(query.window, nullptr);
+  EXPECT_EQ(query.text, "File " + out + " already exists, overwrite it?");
+  ASSERT_TRUE(RunningProgram::Answer(query, c.answer));
+  WaitUntil([&] { return program.Log().ends_with(c.lastLine); });
+  EXPECT_TRUE(program.Log().ends_with(c.lastLine)) << program.Log();
+  if (c.answer == IDNO) {
+    EXPECT_EQ(program.Log(), "Merge aborted.");
+  }
+  EXPECT_EQ(ReadAll(out) == "keep me\r\n", c.outputKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, OverwriteTest,
+                         ::testing::Values(OverwriteCase{"No", IDNO, "Merge aborted.", true},
+                                           OverwriteCase{"Yes", IDYES, "Merge union done.", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- The jobs -----------------------------------------------------------------------------------
+
+class JobTest : public ProgramTest {
+ protected:
+  // A Vantrel file of `lines` rising k lines after its header.
+  std::string WriteVantrel(const char* name, int lines) {
+    std::string content = "1000003:Vantrel test file\r\n";
+    content.reserve(static_cast<size_t>(lines) * 12);
+    for (int i = 0; i < lines; ++i) content += std::to_string(2 * i + 1) + " 30\r\n";
+    original = content;
+    return dir.Write(name, content);
+  }
+  // Starts compressing a file long enough to be still running while the test acts on it.
+  std::string StartLongCompression() {
+    const std::string input = WriteVantrel("long.txt", 3'000'000);
+    program.Type(IDC_INFILE1, input);
+    program.Type(IDC_OUTFILE, dir / "long.kvc");
+    program.Click(IDC_COMPRESS);
+    WaitUntil([&] { return program.Log() == "Compression started " + input; });
+    return input;
+  }
+
+  std::string original;
+};
+
+TEST_F(JobTest, CompressThenExpandGivesBackTheFileAndPostsEveryLine) {
+  const std::string input = WriteVantrel("input.txt", 5000);
+  const std::string packed = dir / "input.kvc";
+  const std::string expanded = dir / "expanded.txt";
+  program.Type(IDC_INFILE1, input);
+  program.Type(IDC_OUTFILE, packed);
+  program.Click(IDC_COMPRESS);
+  ExpectLog("Compression started " + input + "\r\n5001 lines processed\r\nCompression finished " + input);
+
+  program.Type(IDC_INFILE1, packed);
+  program.Type(IDC_OUTFILE, expanded);
+  program.Click(IDC_EXPAND);
+  ExpectLog("Expansion started " + packed + "\r\n5001 lines processed\r\nExpansion finished " + packed);
+  EXPECT_EQ(ReadAll(expanded), original);
+}
+
+TEST_F(JobTest, AbortStopsACompression) {
+  const std::string input = StartLongCompression();
+  ASSERT_EQ(program.Log(), "Compression started " + input);
+  program.Click(IDC_ABORT);
+  WaitUntil([&] { return program.Log().ends_with("Compression finished " + input); });
+  const std::string log = program.Log();
+  EXPECT_TRUE(log.starts_with("Compression started " + input + "\r\nCompression aborted\r\n")) << log;
+  EXPECT_TRUE(log.ends_with("Compression finished " + input)) << log;
+  EXPECT_NE(log.find(" lines processed\r\n"), std::string::npos) << log;
+}
+
+// Each way of asking to exit or to start another job while one runs is refused with the busy box;
+// the program goes on and the job's log is untouched.
+struct Refusal {
+  const char* name;
+  std::function<void(const RunningProgram&)> ask;
+};
+
+class BusyTest : public JobTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(BusyTest, RefusedWithTheBusyBox) {
+  const std::string input = StartLongCompression();
+  ASSERT_EQ(program.Log(), "Compression started " + input);
+  GetParam().ask(program);
+  const Box box = program.WaitForBox("Kelvara");
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(box.text, kBusyText);
+  ASSERT_TRUE(RunningProgram::Answer(box, IDOK));
+  EXPECT_TRUE(program.Running());
+  EXPECT_TRUE(program.Log().starts_with("Compression started " + input)) << program.Log();
+
+  program.Click(IDC_ABORT);
+  WaitUntil([&] { return program.Log().ends_with("Compression finished " + input); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhileAJobRuns, BusyTest,
+    ::testing::Values(
+        Refusal{"ExitButton", [](const RunningProgram& p) { p.Click(IDC_EXIT); }},
+        Refusal{"CloseBox", [](const RunningProgram& p) { PostMessageW(p.Frame(), WM_CLOSE, 0, 0); }},
+        Refusal{"FileExit",
+                [](const RunningProgram& p) { PostMessageW(p.Frame(), WM_COMMAND, ID_APP_EXIT, 0); }},
+        Refusal{"Compress", [](const RunningProgram& p) { p.Click(IDC_COMPRESS); }},
+        Refusal{"Expand", [](const RunningProgram& p) { p.Click(IDC_EXPAND); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- The shell ----------------------------------------------------------------------------------
+
+using ShellTest = ProgramTest;
+
+// Presses the keys of `chord` in order and releases them in reverse, in the program's window.
+void PressChord(const RunningProgram& program, std::initializer_list<WORD> chord) {
+  SetForegroundWindow(program.Frame());
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == program.Frame(); }));
+  std::vector<INPUT> keys;
+  for (WORD key : chord) keys.push_back(INPUT{INPUT_KEYBOARD, {.ki = {key, 0, 0, 0, 0}}});
+  for (auto key = std::rbegin(chord); key != std::rend(chord); ++key) {
+    keys.push_back(INPUT{INPUT_KEYBOARD, {.ki = {*key, 0, KEYEVENTF_KEYUP, 0, 0}}});
+  }
+  ASSERT_EQ(SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)), keys.size());
+}
+
+TEST_F(ShellTest, CtrlNSelectsTheLargerPAgainAndAppendsTheBanner) {
+  program.Click(IDC_KEEP_SMALLER_P);
+  ASSERT_TRUE(WaitUntil([&] { return program.Checked(IDC_KEEP_SMALLER_P); }));
+  PressChord(program, {VK_CONTROL, 'N'});
+  ExpectLog("Kelvara Build 105\r\nKelvara Build 105");
+  EXPECT_TRUE(program.Checked(IDC_KEEP_LARGER_P));
+  EXPECT_FALSE(program.Checked(IDC_KEEP_SMALLER_P));
+  EXPECT_EQ(program.Caption(), "Untitled - Kelvara");
+}
+
+// The edit keys of the accelerator table reach the focused edit (the first, at start): cut, undo of
+// the cut, cut again by the other key, paste.
+TEST_F(ShellTest, EditKeysReachTheFocusedEdit) {
+  const auto text = [&] { return TextOf(program.Control(IDC_INFILE1)); };
+  const auto selectAll = [&] {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(program.Control(IDC_INFILE1), EM_SETSEL, 0, -1, SMTO_NORMAL, 30000, &ignored);
+  };
+  program.Type(IDC_INFILE1, "some path");
+  selectAll();
+  PressChord(program, {VK_CONTROL, 'X'});
+  ASSERT_TRUE(WaitUntil([&] { return text().empty(); })) << text();
+  PressChord(program, {VK_MENU, VK_BACK});
+  ASSERT_TRUE(WaitUntil([&] { return text() == "some path"; })) << text();
+  selectAll();
+  PressChord(program, {VK_SHIFT, VK_DELETE});
+  ASSERT_TRUE(WaitUntil([&] { return text().empty(); })) << text();
+  PressChord(program, {VK_CONTROL, 'V'});
+  EXPECT_TRUE(WaitUntil([&] { return text() == "some path"; })) << text();
+}
+
+// A window smaller than the form scrolls it; New fits the window to the form only by shrinking it.
+TEST_F(ShellTest, SmallWindowScrollsTheFormAndNewShrinksALargeOne) {
+  const auto clientOf = [&] {
+    RECT client{};
+    GetClientRect(program.Frame(), &client);
+    return client;
+  };
+  const auto formRect = [&] {  // in the frame's client coordinates
+    RECT form{};
+    GetWindowRect(program.Form(), &form);
+    MapWindowPoints(HWND_DESKTOP, program.Frame(), reinterpret_cast<POINT*>(&form), 2);
+    return form;
+  };
+  const auto style = [&] { return GetWindowLongW(program.Frame(), GWL_STYLE); };
+  const RECT fitted = clientOf();
+  const RECT form = formRect();
+  EXPECT_EQ(fitted.right, form.right - form.left);
+  EXPECT_EQ(fitted.bottom, form.bottom - form.top);
+
+  SetWindowPos(program.Frame(), nullptr, 0, 0, 300, 300, SWP_NOMOVE | SWP_NOZORDER);
+  ASSERT_TRUE(WaitUntil([&] { return (style() & WS_VSCROLL) && (style() & WS_HSCROLL); }));
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(program.Frame(), WM_VSCROLL, SB_BOTTOM, 0, SMTO_NORMAL, 30000, &ignored);
+  SendMessageTimeoutW(program.Frame(), WM_HSCROLL, SB_BOTTOM, 0, SMTO_NORMAL, 30000, &ignored);
+  EXPECT_EQ(formRect().bottom, clientOf().bottom);
+  EXPECT_EQ(formRect().right, clientOf().right);
+
+  // New keeps a window smaller than the form as it is.
+  PostMessageW(program.Frame(), WM_COMMAND, ID_FILE_NEW, 0);
+  ExpectLog("Kelvara Build 105\r\nKelvara Build 105");
+  RECT window{};
+  GetWindowRect(program.Frame(), &window);
+  EXPECT_EQ(window.right - window.left, 300);
+  EXPECT_EQ(window.bottom - window.top, 300);
+
+  // A window larger than the form shows it whole, and New shrinks it around the form.
+  SetWindowPos(program.Frame(), nullptr, 0, 0, 1000, 1000, SWP_NOMOVE | SWP_NOZORDER);
+  ASSERT_TRUE(WaitUntil([&] { return (style() & (WS_VSCROLL | WS_HSCROLL)) == 0; }));
+  EXPECT_EQ(formRect().left, 0);
+  EXPECT_EQ(formRect().top, 0);
+  PostMessageW(program.Frame(), WM_COMMAND, ID_FILE_NEW, 0);
+  ExpectLog("Kelvara Build 105\r\nKelvara Build 105\r\nKelvara Build 105");
+  EXPECT_EQ(clientOf().right, fitted.right);
+  EXPECT_EQ(clientOf().bottom, fitted.bottom);
+}
+
+TEST_F(ShellTest, AboutBoxShowsTheVersionAndClosesWithOk) {
+  PostMessageW(program.Frame(), WM_COMMAND, ID_APP_ABOUT, 0);
+  const Box about = program.WaitForBox("About Kelvara");
+  ASSERT_NE(about.window, nullptr);
+  EXPECT_EQ(about.text, "Kelvara Version 1.05");
+  HWND icon = GetWindow(about.window, GW_CHILD);
+  ASSERT_TRUE(IsIconStatic(icon));
+  DWORD_PTR shown = 0;
+  SendMessageTimeoutW(icon, STM_GETICON, 0, 0, SMTO_NORMAL, 30000, &shown);
+  EXPECT_NE(shown, 0u) << "icon 128 is not shown";
+  EXPECT_EQ(TextOf(GetDlgItem(about.window, IDOK)), "OK");
+  EXPECT_TRUE(RunningProgram::Answer(about, IDOK));
+}
+
+// A file named on the command line is opened as Open does: nothing is read, the caption takes its
+// name, and it is first in the recent-file list the program leaves in the registry.
+TEST(OpenTest, FileOnTheCommandLineTitlesTheWindowAndEntersTheRecentFiles) {
+  ScratchDir dir;
+  const std::string file = dir.Write("notes.txt", "anything\r\n");
+  RunningProgram program(L"\"" + os::win32::Wide(file) + L"\"");
+  ASSERT_TRUE(program.Started());
+  EXPECT_EQ(program.Caption(), "notes.txt - Kelvara");
+  EXPECT_EQ(program.Log(), "Kelvara Build 105");
+  ASSERT_EQ(program.Close(), 0);
+
+  wchar_t entry[MAX_PATH] = {};
+  DWORD size = sizeof entry;
+  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Kelvara\\Kelvara\\Recent File List", L"File1",
+                         RRF_RT_REG_SZ, nullptr, entry, &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(CompareStringOrdinal(entry, -1, os::win32::Wide(file).c_str(), -1, TRUE), CSTR_EQUAL)
+      << os::win32::Utf8(entry, wcslen(entry));
+}
+
+// Open from the keyboard's command: the file dialog, then the same as a file on the command line, and
+// the view's initial update again.
+TEST_F(ShellTest, OpenTitlesTheWindowWithTheChosenFileAndAppendsTheBanner) {
+  const std::string file = dir.Write("chosen.txt", "anything\r\n");
+  PostMessageW(program.Frame(), WM_COMMAND, ID_FILE_OPEN, 0);
+  const Box dialog = program.WaitForBox("Open");
+  ASSERT_NE(dialog.window, nullptr);
+  const std::wstring wide = os::win32::Wide(file);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(GetDlgItem(dialog.window, 0x047C), WM_SETTEXT, 0,
+                      reinterpret_cast<LPARAM>(wide.c_str()), SMTO_NORMAL, 30000, &ignored);
+  ASSERT_TRUE(RunningProgram::Answer(dialog, IDOK));
+  ExpectLog("Kelvara Build 105\r\nKelvara Build 105");
+  EXPECT_EQ(program.Caption(), "chosen.txt - Kelvara");
+  EXPECT_EQ(ReadAll(file), "anything\r\n");
+}
+
+}  // namespace
+}  // namespace kelvara::testing
