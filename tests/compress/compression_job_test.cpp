@@ -185,9 +185,11 @@ TEST(CompressionJobTest, AbortMidRunLeavesAValidFileOfTheLinesBefore) {
   EXPECT_EQ(bench.form.closeRequests, 0);
   EXPECT_TRUE(bench.view.IsBusy());
 
-  // Every line after Abort is dropped: these come after it, so none of them can reach the file.
+  // Every line after Abort is dropped: these come after it, so none of them can reach the file. The
+  // job may see the Abort and close the FIFO while they are still being written (the pipe can still
+  // hold lines of the head), so the write may fail: what counts is the file.
   bench.view.OnAbort();
-  EXPECT_TRUE(feed.Write(OddKLines(1000003 + 2 * 20000, 5000)));
+  (void)feed.Write(OddKLines(1000003 + 2 * 20000, 5000));
   feed.Close();
   const Lines log = bench.Finish();
   ASSERT_EQ(log.size(), 4u);
