@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "app-win32/dialog_template.h"
-#include "app-win32/form_commands.h"
 #include "app-win32/resource.h"
 #include "app-win32/win32_form_services.h"
 #include "app-win32/window_messages.h"
 #include "form/control_ids.h"
+#include "form/form_commands.h"
 #include "form/kelvara_view.h"
 #include "form/messages.h"
 #include "os/win32/utf16.h"
@@ -165,7 +165,7 @@ INT_PTR CALLBACK CMainFrame::FormProc(HWND form, UINT message, WPARAM wParam, LP
     case WM_COMMAND:
       // Enter and Escape of the dialog manager (IDOK, IDCANCEL) are no buttons of the form.
       if (HIWORD(wParam) == BN_CLICKED && frame->m_view)
-        kelvara::win32::RunFormCommand(*frame->m_view, LOWORD(wParam));
+        kelvara::RunFormCommand(*frame->m_view, LOWORD(wParam));
       return TRUE;
     default:
       return FALSE;

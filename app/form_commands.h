@@ -1,4 +1,4 @@
-// The form's command map: which handler of the view each button runs.
+// The form's buttons wired to the command map.
 #pragma once
 
 class CKelvaraView;

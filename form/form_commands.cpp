@@ -1,18 +1,13 @@
 // Button ids to view handlers.
-#include "app-win32/form_commands.h"
+#include "form/form_commands.h"
 
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
 
-namespace kelvara::win32 {
+namespace kelvara {
 namespace {
 
-struct Command {
-  int id;
-  void (CKelvaraView::*handler)();
-};
-
-constexpr Command kCommands[] = {
+constexpr FormCommand kCommands[] = {
     {IDC_CHOOSE_INFILE1, &CKelvaraView::OnChooseInFile1},
     {IDC_CHOOSE_INFILE2, &CKelvaraView::OnChooseInFile2},
     {IDC_CHOOSE_OUTFILE, &CKelvaraView::OnChooseOutFile},
@@ -32,8 +27,10 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
+std::span<const FormCommand> FormCommands() { return kCommands; }
+
 bool RunFormCommand(CKelvaraView& view, int id) {
-  for (const Command& command : kCommands) {
+  for (const FormCommand& command : kCommands) {
     if (command.id == id) {
       (view.*command.handler)();
       return true;
@@ -42,4 +39,4 @@ bool RunFormCommand(CKelvaraView& view, int id) {
   return false;
 }
 
-}  // namespace kelvara::win32
+}  // namespace kelvara
