@@ -10,7 +10,10 @@
 
 namespace kelvara::cli {
 
-CliForm::CliForm(bool assumeYes) : assumeYes_(assumeYes), stderrIsTerminal_(os::StderrIsTerminal()) {}
+CliForm::CliForm(bool assumeYes, ShownPaths shownPaths)
+    : assumeYes_(assumeYes), shownPaths_(std::move(shownPaths)), stderrIsTerminal_(os::StderrIsTerminal()) {}
+
+std::string CliForm::Shown(std::string_view text) const { return shownPaths_.Apply(text); }
 
 CliForm::~CliForm() {
   if (worker_.joinable()) worker_.join();
@@ -30,9 +33,10 @@ bool CliForm::IsButtonChecked(int id) {
 
 void CliForm::SetButtonCheck(int id, bool checked) { checks_[id] = checked; }
 
-MessageAnswer CliForm::ShowMessageBox(const std::string& text, const std::string& caption,
+MessageAnswer CliForm::ShowMessageBox(const std::string& message, const std::string& caption,
                                       MessageButtons buttons, MessageIcon) {
   ClearLiveLine();
+  const std::string text = Shown(message);
   std::fflush(stdout);
   if (buttons == MessageButtons::Ok) {
     if (caption.empty()) {
@@ -106,8 +110,12 @@ void CliForm::PumpUntilWorkerEnds(CKelvaraView& view) {
   worker_.join();
 }
 
-void CliForm::LogLineAppended(std::string_view line) {
+void CliForm::LogLineAppended(std::string_view text) {
   ClearLiveLine();
+  // Most runs give no path to escape: their lines are printed without a copy.
+  std::string escaped;
+  std::string_view line = text;
+  if (!shownPaths_.Empty()) line = escaped = Shown(text);
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
 }

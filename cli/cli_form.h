@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "cli/shown_path.h"
 #include "cli/terminal_progress.h"
 #include "form/form_services.h"
 
@@ -19,8 +20,9 @@ namespace kelvara::cli {
 
 class CliForm : public FormServices {
  public:
-  // `assumeYes` answers the overwrite query with Yes (--yes).
-  explicit CliForm(bool assumeYes);
+  // `assumeYes` answers the overwrite query with Yes (--yes); `shownPaths` is applied to every line
+  // printed.
+  CliForm(bool assumeYes, ShownPaths shownPaths);
   ~CliForm() override;
 
   void SetField(int id, std::string text) { texts_[id] = std::move(text); }
@@ -32,7 +34,8 @@ class CliForm : public FormServices {
 
   std::string GetControlText(int id) override;
   void SetControlText(int id, const std::string& text) override;
-  // The log goes to stdout line by line (LogLineAppended); its text is not kept here.
+  // The log goes to stdout line by line (LogLineAppended); its text is kept nowhere.
+  bool KeepsLogText() const override { return false; }
   void UpdateLogText(size_t, std::string_view) override {}
   void RepaintControl(int) override {}
   bool IsButtonChecked(int id) override;
@@ -52,7 +55,11 @@ class CliForm : public FormServices {
 
  private:
 
+  // Text as it is printed: with the paths shown escaped.
+  std::string Shown(std::string_view text) const;
+
   bool assumeYes_;
+  ShownPaths shownPaths_;
   bool stderrIsTerminal_;
   bool liveLineShown_ = false;
   TerminalProgress progress_;

@@ -7,10 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <string>
-#include <vector>
 
+#include "cli/shown_path.h"
 #include "fileio/run_control.h"
 #include "form/kelvara_view.h"
 #include "os/console.h"
@@ -24,9 +23,6 @@ std::atomic<CKelvaraView*> g_abortView{nullptr};
 static_assert(std::atomic<CKelvaraView*>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "the signal handler may only touch lock-free atomics");
 
-std::mutex g_outputsMutex;
-std::vector<std::string> g_outputs;  // opened for writing during the run, in order, once each
-
 // Takes a stop: notes `signal` if it is the first, asks the run to stop, presses the Abort of the view
 // given to InstallStopHandlers. Async-signal-safe.
 void TakeStop(int signal) noexcept {
@@ -38,10 +34,53 @@ void TakeStop(int signal) noexcept {
 
 bool StopTaken() noexcept { return g_signal.load() != 0; }
 
-// Notes a file opened for writing during the run.
-void NoteOutput(const std::string& path) {
-  std::lock_guard lock(g_outputsMutex);
-  if (std::find(g_outputs.begin(), g_outputs.end(), path) == g_outputs.end()) g_outputs.push_back(path);
+// The outputs of the run, each recorded once, as it was opened. Kept in fixed storage that a signal
+// handler can read: an entry is written whole before the count that publishes it. Entries are added
+// only by the thread that opens the files, one at a time (the view runs one operation at a time).
+struct NotedOutput {
+  char shown[4096];  // the path as shown in the report, NUL-terminated
+  os::OutputRecord record;
+};
+constexpr int kMaxOutputs = 8;  // an operation writes two at most
+NotedOutput g_outputs[kMaxOutputs];
+std::atomic<int> g_outputCount{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void NoteOutput(const std::string& path, os::FileHandle file) {
+  const int count = g_outputCount.load();
+  if (count == kMaxOutputs) return;
+  NotedOutput& entry = g_outputs[count];
+  if (!os::RecordOutput(path, file, entry.record)) return;
+  for (int i = 0; i < count; ++i) {
+    if (g_outputs[i].record.id == entry.record.id) return;
+  }
+  const std::string shown = ShownPath(path);
+  const size_t length = std::min(shown.size(), sizeof entry.shown - 1);
+  shown.copy(entry.shown, length);
+  entry.shown[length] = '\0';
+  g_outputCount.store(count + 1);
+}
+
+// Removes the outputs recorded so far with `remove`, reporting each on stderr; "interrupted" alone when
+// none went. Async-signal-safe when `remove` is.
+template <typename Remove>
+void RemoveOutputs(Remove remove) noexcept {
+  const int count = g_outputCount.exchange(0);
+  bool removed = false;
+  for (int i = 0; i < count; ++i) {
+    if (!remove(g_outputs[i].record)) continue;
+    os::WriteToStderr("interrupted; removed ");
+    os::WriteToStderr(g_outputs[i].shown);
+    os::WriteToStderr("\n");
+    removed = true;
+  }
+  if (!removed) os::WriteToStderr("interrupted\n");
+}
+
+// A second signal: the program ends at once, but not before the outputs it holds are gone, since a cut
+// output would look complete.
+void EndNow(int) noexcept {
+  RemoveOutputs([](const os::OutputRecord& record) { return os::RemoveHeldOutput(record); });
 }
 
 }  // namespace
@@ -49,7 +88,7 @@ void NoteOutput(const std::string& path) {
 void InstallStopHandlers(CKelvaraView* abortView) {
   g_abortView = abortView;
   SetOutputOpenedHook(&NoteOutput);
-  os::InstallStopHandlers(&TakeStop, &StopTaken);
+  os::InstallStopHandlers(&TakeStop, &StopTaken, &EndNow);
 }
 
 void ForgetAbortView() { g_abortView = nullptr; }
@@ -57,33 +96,36 @@ void ForgetAbortView() { g_abortView = nullptr; }
 int StopSignal() { return g_signal.load(); }
 
 void RemoveStoppedOutputs() {
-  std::vector<std::string> outputs;
-  {
-    std::lock_guard lock(g_outputsMutex);
-    outputs.swap(g_outputs);
-  }
   // The log lines so far come first, as they would on a terminal.
   std::fflush(stdout);
-  bool removed = false;
-  for (const std::string& path : outputs) {
-    if (!os::RemoveRegularFile(path)) continue;
-    std::fprintf(stderr, "interrupted; removed %s\n", path.c_str());
-    removed = true;
-  }
-  if (!removed) std::fputs("interrupted\n", stderr);
+  RemoveOutputs([](const os::OutputRecord& record) { return os::RemoveOutput(record); });
 }
+
+void KeepOutputs() { g_outputCount.store(0); }
 
 int CloseStdout(int status) {
   errno = 0;
   const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
-  const int error = errno;
+  int error = errno;
+  // The C runtime of Windows leaves errno alone when a write to a pipe fails: the system's code tells.
+  os::ErrorCode systemError = os::LastError();
   const bool closeFailed = std::fclose(stdout) != 0;
   if (!failed && !closeFailed) return status;
-  const int reason = failed ? error : errno;
-  if (reason != 0) {
-    std::fprintf(stderr, "kelvara-cli: write error: %s\n", std::strerror(reason));
-  } else {
+  if (!failed) {
+    error = errno;
+    systemError = os::LastError();
+  }
+  std::string reason;
+  if (error != 0) {
+    reason = std::strerror(error);
+  } else if (systemError != 0) {
+    reason = os::ErrorText(systemError);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ')) reason.pop_back();
+  }
+  if (reason.empty()) {
     std::fputs("kelvara-cli: write error\n", stderr);
+  } else {
+    std::fprintf(stderr, "kelvara-cli: write error: %s\n", reason.c_str());
   }
   return 1;
 }

@@ -23,8 +23,13 @@ int StopSignal();
 
 // After a run that a signal stopped before it completed: prints the log lines so far, removes every
 // regular file the run opened for writing and says so on stderr, "interrupted; removed <file>" (just
-// "interrupted" when it removed none: a device or a FIFO is not the run's to remove).
+// "interrupted" when it removed none: a device or a FIFO is not the run's to remove, nor a file that
+// another run has made anew or holds open since). A second signal, before or during this, removes
+// them at once and ends the program.
 void RemoveStoppedOutputs();
+// After a run that completed: its outputs are whole, and stay whatever signal comes now.
+void KeepOutputs();
+
 
 // Flushes and closes stdout: `status`, or 1 with "kelvara-cli: write error: <reason>" on stderr when
 // anything written to stdout was lost.

@@ -12,6 +12,7 @@
 #include "cli/cli_form.h"
 #include "cli/interrupt.h"
 #include "cli/commands.h"
+#include "cli/shown_path.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
 #include "os/console.h"
@@ -53,9 +54,17 @@ NormalizedArguments NormalizeArguments(const std::vector<std::string>& args) {
   }
   out.push_back(args[i++]);
   std::vector<std::string> positionals;
+  // -h and --help ask for help only where no value follows them: in a value's place they are a value.
+  const auto isFlag = [command](const std::string& arg) { return command->flagName && arg == command->flagName; };
+  const auto isHelpName = [](const std::string& arg) { return arg == "-h" || arg == "--help"; };
+  size_t trailingOptions = args.size();  // from here on, no value
+  while (trailingOptions > i && (isFlag(args[trailingOptions - 1]) || isHelpName(args[trailingOptions - 1]))) {
+    --trailingOptions;
+  }
   for (; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool isOption = arg == "-h" || arg == "--help" || (command->flagName && arg == command->flagName);
+    const bool isHelp = isHelpName(arg) && i >= trailingOptions;
+    const bool isOption = isHelp || isFlag(arg);
     (isOption ? out : positionals).push_back(arg);
   }
   if (positionals.size() > command->argumentNames.size()) {
@@ -92,7 +101,7 @@ std::string UsageFooter() {
 }
 
 int RunCommand(const Command& command, const std::vector<std::string>& values, bool flag, bool assumeYes) {
-  kelvara::cli::CliForm form(assumeYes);
+  kelvara::cli::CliForm form(assumeYes, kelvara::cli::ShownPaths(values));
   for (size_t i = 0; i < values.size(); ++i) form.SetField(command.fieldIds[i], values[i]);
   form.SetCheck(IDC_KEEP_LARGER_P, true);
   if (flag && command.flagName == std::string("--keep-smaller-p")) {
@@ -121,7 +130,11 @@ int RunCommand(const Command& command, const std::vector<std::string>& values, b
   const bool completed = view.GetRunOutcome() == kelvara::RunOutcome::Completed;
   // A run that completed before it saw the stop wrote whole outputs; a compression that saw it ends as
   // a shorter valid file. Anything else is cut short.
-  if (signal != 0 && !completed) kelvara::cli::RemoveStoppedOutputs();
+  if (signal != 0 && !completed) {
+    kelvara::cli::RemoveStoppedOutputs();
+  } else if (completed) {
+    kelvara::cli::KeepOutputs();
+  }
   if (view.HasLoggedError()) return kExitFailed;
   if (signal != 0 && (abortable || !completed)) return kExitSignalBase + signal;
   return completed ? kExitDone : kExitFailed;
@@ -185,5 +198,8 @@ int Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   kelvara::os::GuardStandardStreams();
+  // A reader of stdout that goes away must not end the run with its outputs cut: the run goes on to
+  // its end and reports the failed write.
+  kelvara::os::ReportBrokenPipes();
   return kelvara::cli::CloseStdout(Main(argc, argv));
 }

@@ -11,6 +11,7 @@
 #include "fileio/bin_file.h"
 #include "fileio/error_text.h"
 #include "form/kelvara_view.h"
+#include "form/messages.h"
 #include "os/file_system.h"
 
 namespace {
@@ -74,7 +75,9 @@ bool CKelvaraView::OpenBuffer(CEBinFile& file) {
     PostError("*E* Write error " + kelvara::ErrorText(error));
     return false;
   }
-  m_nFileSize = static_cast<int64_t>(size);
+  // A pipe or a device has no size: it is read to its end.
+  m_bFileSizeKnown = kelvara::os::HasSize(file.GetHandle());
+  m_nFileSize = m_bFileSizeKnown ? static_cast<int64_t>(size) : INT64_MAX;
   m_nFileRead = 0;
   m_nRawCount = 0;
   m_nCompCount = 0;
@@ -99,8 +102,14 @@ bool CKelvaraView::GetBuffer(std::string& line, CEBinFile& file) {
       return false;
     }
     m_nFileRead += static_cast<int64_t>(got);
-    // A file that shrank since its size was taken ends where its data ends.
-    if (got < wanted) m_nFileSize = m_nFileRead;
+    if (got < wanted) {
+      // A file that ends before the size it had at the open was cut under the run.
+      if (m_bFileSizeKnown) {
+        PostError(kelvara::text::kReadError + kelvara::ErrorText(kelvara::kFileShrankError));
+        return false;
+      }
+      m_nFileSize = m_nFileRead;
+    }
     m_nCompCount = pending + static_cast<int32_t>(got);
     m_nCompPos = 0;
   }

@@ -56,12 +56,15 @@ void Compress(CKelvaraView& view, const std::string& inPath, const std::string& 
   if (!DosObjC(inPath).Exists()) return view.PostError(inPath + kelvara::text::kInput1Missing);
   TextFileC input(inPath);
   std::string error;
+  // An open that a stop request broke off is no failure: the job just ends.
   if (!input.OpenRead()) {
+    if (kelvara::StopRequested()) return;
     input.GetErrorText(error);
     return view.PostError(kelvara::text::kCannotOpenInput + inPath + ".  " + error);
   }
   CEBinFile output(outPath);
   if (!output.sglWriteOpenNew(error)) {
+    if (kelvara::StopRequested()) return;
     view.PostError("*E* Output file " + outPath + " failed to open.");
     return view.PostLog("   " + error);
   }

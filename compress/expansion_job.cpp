@@ -216,12 +216,15 @@ class LineRebuilder {
 void Expand(CKelvaraView& view, const std::string& inPath, const std::string& outPath, bool normalize) {
   TextFileC output(outPath);
   std::string error;
+  // An open that a stop request broke off is no failure: the job just ends.
   if (!output.OpenWrite()) {
+    if (kelvara::StopRequested()) return;
     output.GetErrorText(error);
     return view.PostError(kelvara::text::kCannotOpenJobOutput + outPath + ".  " + error);
   }
   CEBinFile input(inPath);
   if (!input.sglReadOpen(error)) {
+    if (kelvara::StopRequested()) return;
     view.PostError("*E* Input file " + inPath + " failed to open.");
     return view.PostLog("   " + error);
   }

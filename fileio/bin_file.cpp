@@ -12,12 +12,6 @@ namespace os = kelvara::os;
 constexpr const char* kReadAlreadyOpen = "CEBinFile::sglReadOpen - request to open an file already opened.";
 constexpr const char* kWriteAlreadyOpen = "CEBinFile::sglWriteOpenNew - request to open an file already opened.";
 
-// A refusal under the sharing rules reads as Windows words it on every system.
-std::string OpenErrorText(os::ErrorCode error) {
-  if (error == os::SharingViolation()) return kelvara::kSharingViolationText;
-  return kelvara::ErrorText(error);
-}
-
 }  // namespace
 
 CEFileObject::CEFileObject(const char* path) : m_strPath(path == nullptr ? "" : path) {}
@@ -39,7 +33,7 @@ bool CEBinFile::sglReadOpen(std::string& errorText) {
     return false;
   }
   if (const os::ErrorCode error = os::OpenForReading(m_strPath, os::ReadSharing::kReadersOnly, m_hFile)) {
-    errorText = OpenErrorText(error);
+    errorText = kelvara::OpenErrorText(error);
     return false;
   }
   return true;
@@ -51,10 +45,10 @@ bool CEBinFile::sglWriteOpenNew(std::string& errorText) {
     return false;
   }
   if (const os::ErrorCode error = os::CreateNew(m_strPath, m_hFile)) {
-    errorText = OpenErrorText(error);
+    errorText = kelvara::OpenErrorText(error);
     return false;
   }
-  kelvara::NoteOutputOpened(m_strPath);
+  kelvara::NoteOutputOpened(m_strPath, m_hFile);
   return true;
 }
 

@@ -5,6 +5,14 @@
 
 namespace kelvara {
 
-std::string ErrorText(int errorNumber) { return os::ErrorText(errorNumber); }
+std::string ErrorText(int errorNumber) {
+  if (errorNumber == kFileShrankError) return kFileShrankText;
+  return os::ErrorText(errorNumber);
+}
+
+std::string OpenErrorText(int errorNumber) {
+  if (errorNumber == os::SharingViolation()) return kSharingViolationText;
+  return ErrorText(errorNumber);
+}
 
 }  // namespace kelvara

@@ -9,8 +9,8 @@ std::atomic<OutputOpenedHook> g_outputOpened{nullptr};
 
 void SetOutputOpenedHook(OutputOpenedHook hook) noexcept { g_outputOpened.store(hook); }
 
-void NoteOutputOpened(const std::string& path) {
-  if (OutputOpenedHook hook = g_outputOpened.load()) hook(path);
+void NoteOutputOpened(const std::string& path, os::FileHandle file) {
+  if (OutputOpenedHook hook = g_outputOpened.load()) hook(path, file);
 }
 
 }  // namespace kelvara

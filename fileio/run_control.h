@@ -6,6 +6,8 @@
 #include <atomic>
 #include <string>
 
+#include "os/file_system.h"
+
 namespace kelvara {
 
 namespace detail {
@@ -20,10 +22,11 @@ inline void ClearStopRequest() noexcept { detail::g_stopRequested.store(false, s
 // One relaxed load: cheap enough for every step of a loop.
 inline bool StopRequested() noexcept { return detail::g_stopRequested.load(std::memory_order_relaxed); }
 
-// Called with the path of each file opened for writing, on the thread that opened it. None by default.
-using OutputOpenedHook = void (*)(const std::string& path);
+// Called with the path and the handle of each file opened for writing, on the thread that opened it,
+// while the handle is open. None by default.
+using OutputOpenedHook = void (*)(const std::string& path, os::FileHandle file);
 void SetOutputOpenedHook(OutputOpenedHook hook) noexcept;
-// Tells the hook, if one is set, that `path` was just opened for writing (created or emptied).
-void NoteOutputOpened(const std::string& path);
+// Tells the hook, if one is set, that `path` was just opened for writing (created or emptied) as `file`.
+void NoteOutputOpened(const std::string& path, os::FileHandle file);
 
 }  // namespace kelvara

@@ -56,6 +56,7 @@ bool TextFileC::OpenRead() {
   m_hFile = file;
   m_bReading = true;
   m_nFileSize = size;
+  m_bSizeKnown = kelvara::os::HasSize(file);
   return true;
 }
 
@@ -66,7 +67,7 @@ bool TextFileC::OpenWrite() {
   m_nOpenError = kelvara::os::OpenForWriting(m_strPath, file);
   if (m_nOpenError != 0) return false;
   m_writer = std::make_unique<kelvara::TextWriter>(file);
-  kelvara::NoteOutputOpened(m_strPath);
+  kelvara::NoteOutputOpened(m_strPath, file);
   return true;
 }
 
@@ -81,6 +82,7 @@ void TextFileC::Close() {
   m_bSourceDone = false;
   m_nReadError = 0;
   m_nFileSize = 0;
+  m_bSizeKnown = false;
   m_nBlockStart = 0;
   m_nPos = 0;
   m_nEnd = 0;
@@ -102,7 +104,7 @@ int TextFileC::Commit() {
 
 kelvara::TextWriter* TextFileC::GetFile() { return m_writer.get(); }
 
-void TextFileC::GetErrorText(std::string& text) const { text = kelvara::ErrorText(m_nOpenError); }
+void TextFileC::GetErrorText(std::string& text) const { text = kelvara::OpenErrorText(m_nOpenError); }
 
 uint64_t TextFileC::BytesConsumed() const {
   if (m_writer) return m_writer->BytesWritten();
@@ -212,6 +214,11 @@ bool TextFileC::Fill() {
     // the stop. Any other interruption is retried.
     if (got.interrupted && !kelvara::StopRequested()) continue;
     m_nReadError = got.error;
+    // A file that grew is read to its end; one that ends before its size at the open was cut under
+    // the run. (m_nBlockStart is now the count of bytes read.)
+    if (got.bytes == 0 && got.error == 0 && !got.interrupted && m_bSizeKnown && m_nBlockStart < m_nFileSize) {
+      m_nReadError = kelvara::kFileShrankError;
+    }
     m_bSourceDone = true;
     return false;
   }

@@ -78,7 +78,8 @@ class TextFileC : public DosObjC {
   void GetErrorText(std::string& text) const;
 
   // Error number of a failed read (0 when none): a read error ends the data like the end of the file,
-  // and this tells the two apart.
+  // and this tells the two apart. A file that ends before the size it had at the open gives
+  // kelvara::kFileShrankError.
   int ReadError() const { return m_nReadError; }
   // Bytes of the file consumed so far, and the file's size when it was opened for reading.
   uint64_t BytesConsumed() const;
@@ -110,6 +111,7 @@ class TextFileC : public DosObjC {
   int m_nOpenError = 0;      // system error of the last failed open
   int m_nReadError = 0;
   uint64_t m_nFileSize = 0;
+  bool m_bSizeKnown = false;   // a regular file: its size at the open is what must be read
   uint64_t m_nBlockStart = 0;  // file offset of m_block[0]
   size_t m_nBlockSize;
   std::unique_ptr<char[]> m_block;

@@ -56,6 +56,11 @@ class FormServices {
   // Fits the frame window to the form, shrinking only.
   virtual void FitFrameToForm() = 0;
 
+  // Whether the front end shows the activity log as one text. One that shows it only as the stream of
+  // lines below says no, and the view then keeps no copy of the text: a run that logs millions of
+  // lines takes no more memory than one that logs a few.
+  virtual bool KeepsLogText() const { return true; }
+
   // Notifications for front ends that show the log as a stream of lines rather than as one text.
   // A line appended to the activity log (not a progress line).
   virtual void LogLineAppended(std::string_view /*line*/) {}

@@ -11,7 +11,7 @@ using kelvara::MessageButtons;
 using kelvara::MessageIcon;
 
 
-CKelvaraView::CKelvaraView(kelvara::FormServices& form) : m_form(form) {}
+CKelvaraView::CKelvaraView(kelvara::FormServices& form) : m_form(form), m_bKeepLogText(form.KeepsLogText()) {}
 
 CKelvaraView::~CKelvaraView() = default;
 
@@ -26,13 +26,15 @@ void CKelvaraView::AppendLog(std::string_view text) { AppendLogLine(text, false,
 
 void CKelvaraView::AppendLogLine(std::string_view text, bool progress, uint64_t bytesDone,
                                  uint64_t bytesTotal) {
-  if (!m_strActivity.empty()) m_strActivity += "\r\n";
-  m_strActivity += text;
-  // The box is given only the bytes it does not show yet.
-  m_form.UpdateLogText(m_nLogShown, std::string_view(m_strActivity).substr(m_nLogShown));
-  m_nLogShown = m_strActivity.size();
-  // Synchronous operations hold the UI thread; painting now is what keeps the log readable meanwhile.
-  m_form.RepaintControl(IDC_ACTIVITY);
+  if (m_bKeepLogText) {
+    if (!m_strActivity.empty()) m_strActivity += "\r\n";
+    m_strActivity += text;
+    // The box is given only the bytes it does not show yet.
+    m_form.UpdateLogText(m_nLogShown, std::string_view(m_strActivity).substr(m_nLogShown));
+    m_nLogShown = m_strActivity.size();
+    // Synchronous operations hold the UI thread; painting now is what keeps the log readable meanwhile.
+    m_form.RepaintControl(IDC_ACTIVITY);
+  }
   if (progress) {
     m_form.ProgressShown(text, bytesDone, bytesTotal);
   } else {

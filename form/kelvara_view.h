@@ -63,6 +63,7 @@ class CKelvaraView {
   void PostLog(std::string_view text);
 
   bool IsBusy() const { return m_bBusy.load() != 0; }
+  // The log's text; empty with a front end that keeps none (FormServices::KeepsLogText).
   const std::string& GetActivityText() const { return m_strActivity; }
 
   // How the last operation (or job) ended, and whether it logged an error line on the way.
@@ -138,6 +139,7 @@ class CKelvaraView {
 
   int64_t m_nFileSize = 0;
   int64_t m_nFileRead = 0;
+  bool m_bFileSizeKnown = true;  // false for a pipe or device, which is read to its end
 
   // The compressed block stream (run by the jobs on the worker thread).
   bool PutBuffer(const uint8_t* data, int32_t count, CEBinFile& file);
@@ -156,6 +158,7 @@ class CKelvaraView {
   void AppendLogLine(std::string_view text, bool progress, uint64_t bytesDone, uint64_t bytesTotal);
 
   kelvara::FormServices& m_form;
+  const bool m_bKeepLogText;  // whether m_strActivity keeps the log (FormServices::KeepsLogText)
   size_t m_nLogSnapshot = 0;  // length of the log at the snapshot
   size_t m_nLogShown = 0;     // leading bytes of the log that the box shows as they are
   std::string m_strJobInFile;

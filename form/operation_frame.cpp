@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fileio/error_text.h"
+#include "fileio/run_control.h"
 #include "fileio/same_file.h"
 #include "fileio/text_file.h"
 #include "form/control_ids.h"
@@ -38,6 +39,9 @@ bool CKelvaraView::CheckInputExists(const std::string& path, int inputNumber, bo
 
 void CKelvaraView::ReportOpenFailure(std::string_view leadIn, const std::string& path,
                                      const std::string& errorText, bool messageBox) {
+  // An open that a stop request broke off (a FIFO waiting for its other end) did not fail: the run
+  // was stopped, and says so through its front end.
+  if (kelvara::StopRequested()) return;
   std::string text(leadIn);
   text += path;
   text += ".  ";

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "os/file_system.h"
+
 namespace kelvara::os {
 
 // Whether stdin, or stderr, is an interactive terminal (a console on Windows; NUL is not one).
@@ -27,9 +29,12 @@ void GuardStandardStreams();
 // request ends the program at once. A signal that the program was started with ignored stays ignored.
 // On POSIX the handlers are installed without SA_RESTART, so that a read blocked on a pipe or a terminal
 // returns and the program sees the request at once.
+// `endNow`, when given, runs on that second request just before the program ends, with the same
+// constraints as `take` (on POSIX; Windows ends the program at once).
 using TakeStopFunction = void (*)(int signal) noexcept;
 using StopTakenFunction = bool (*)() noexcept;
-void InstallStopHandlers(TakeStopFunction take, StopTakenFunction taken);
+using EndNowFunction = void (*)(int signal) noexcept;
+void InstallStopHandlers(TakeStopFunction take, StopTakenFunction taken, EndNowFunction endNow = nullptr);
 
 // Once a run is over nothing needs interrupting: a stop then no longer breaks off a system call.
 void RestartInterruptedCalls();
@@ -48,8 +53,26 @@ class StopSignalsBlocked {
   std::unique_ptr<PreviousMask> previous_;
 };
 
-// Removes the file behind `path` when it is a regular file on a disk; a device or a FIFO stays. Through
-// a symbolic link the file removed is the target.
-bool RemoveRegularFile(const std::string& path);
+// What it takes to remove an output later, even from a signal handler: where the file is (through any
+// link: its target) and which file it is, taken while the program holds it open.
+struct OutputRecord {
+  char path[4096];  // NUL-terminated
+  FileId id;
+};
+// Records the file `file`, open under `path`. False when it is no regular file on a disk (a device or
+// a FIFO is not the program's to remove) or cannot be told apart.
+bool RecordOutput(const std::string& path, FileHandle file, OutputRecord& record);
+// Removes the recorded file, once the program has closed it, if its path still leads to that very
+// file and nobody else holds it open: a file that another run has made anew or holds now stays.
+bool RemoveOutput(const OutputRecord& record);
+// The same while the program itself may still hold the file, from a signal handler: async-signal-safe,
+// and it tests only that the path still leads to the recorded file (POSIX only; false on Windows).
+bool RemoveHeldOutput(const OutputRecord& record) noexcept;
+// Writes `text` to stderr unbuffered; async-signal-safe.
+void WriteToStderr(const char* text) noexcept;
+
+// Keeps a write to a pipe whose reader has gone from ending the program (SIGPIPE): the write fails
+// with an error instead, which the program reports. (Windows has no such signal.)
+void ReportBrokenPipes();
 
 }  // namespace kelvara::os

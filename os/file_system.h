@@ -41,11 +41,16 @@ enum class ReadSharing {
 // Opens an existing file for reading. A folder is refused. A refusal under the sharing rule reports
 // SharingViolation().
 ErrorCode OpenForReading(const std::string& path, ReadSharing sharing, FileHandle& file);
-// Deletes a file or link under the path (never a folder, device or pipe), then creates a new empty file
-// that nobody else can open until it is closed. Fails if something is still under the name; a file
-// that another opener holds is not deleted and the create reports SharingViolation().
+// Makes the file under the path anew for writing, empty, and held so that nobody else can open it until
+// it is closed. An existing file is deleted first (another name of it, a hard link, keeps the old
+// bytes), but only once it is known that it may be written and that nobody holds it: otherwise it is
+// left exactly as it was, with the system's reason ("Permission denied") or SharingViolation(). A
+// link is followed to its target, never deleted itself. A folder is refused as such, a device or a
+// pipe as existing.
 ErrorCode CreateNew(const std::string& path, FileHandle& file);
-// Opens the path for writing as a text output: a file is emptied in place, a missing one created.
+// Opens the path for writing as a text output: a file is emptied in place, a missing one created, a
+// device or a pipe written as it is. Other readers may read a file meanwhile, but no second writer
+// can open it: a file that another writer holds is refused with SharingViolation() and left as it was.
 ErrorCode OpenForWriting(const std::string& path, FileHandle& file);
 
 // The outcome of one read.
@@ -63,6 +68,9 @@ ErrorCode WriteAll(FileHandle file, const void* data, std::size_t size);
 ErrorCode Close(FileHandle& file);
 // The size of an open regular file; 0 for a pipe, device or anything else without one.
 ErrorCode Size(FileHandle file, std::uint64_t& size);
+// Whether the open file has a size of its own (a regular file on a disk); a pipe or device is read to
+// its end instead.
+bool HasSize(FileHandle file);
 
 // What tells one file from another: device and inode, or volume serial and file index.
 struct FileId {
@@ -72,6 +80,8 @@ struct FileId {
 };
 // The identity of the file under `path`, links followed.
 ErrorCode Identify(const std::string& path, FileId& id);
+// The identity of an open file.
+ErrorCode Identify(FileHandle file, FileId& id);
 
 // Whether the system finds an entry for `path` in a directory search: the path itself (a folder, or a
 // link even when it dangles), or, with the wildcards * and ? in the last component, any matching entry

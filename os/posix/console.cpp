@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,11 +22,24 @@ namespace {
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Flags only. SA_RESETHAND: a second signal ends the program at once, should the stop itself hang
-// (an output that nobody reads, say).
 std::atomic<TakeStopFunction> g_take{nullptr};
+std::atomic<StopTakenFunction> g_taken{nullptr};
+std::atomic<EndNowFunction> g_endNow{nullptr};
 
+// Flags only, for the first request. A second one ends the program at once, as the signal's own
+// action would, should the stop itself hang (an output that nobody reads, say): after `endNow`, the
+// signal is raised again under its default action, and ends the program when the handler returns.
 extern "C" void OnStopSignal(int signal) {
+  const StopTakenFunction taken = g_taken.load();
+  if (taken != nullptr && taken()) {
+    if (EndNowFunction endNow = g_endNow.load()) endNow(signal);
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    raise(signal);
+    return;
+  }
   if (TakeStopFunction take = g_take.load()) take(signal);
 }
 
@@ -37,20 +52,62 @@ sigset_t StopSignalSet() {
 
 }  // namespace
 
-bool RemoveRegularFile(const std::string& path) {
-  char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) == nullptr) return false;
+bool RecordOutput(const std::string& path, FileHandle file, OutputRecord& record) {
   struct stat info;
-  if (lstat(resolved, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  return unlink(resolved) == 0;
+  if (fstat(static_cast<int>(file.Native()), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) == nullptr || strlen(resolved) >= sizeof record.path) return false;
+  strcpy(record.path, resolved);
+  record.id = FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  return true;
 }
 
-void InstallStopHandlers(TakeStopFunction take, StopTakenFunction) {
+namespace {
+
+bool IsRecordedFile(const struct stat& info, const OutputRecord& record) {
+  return S_ISREG(info.st_mode) && FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)} ==
+                                      record.id;
+}
+
+}  // namespace
+
+bool RemoveOutput(const OutputRecord& record) {
+  const int fd = open(record.path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  // Another writer holds its lock on a file it opened; while this one holds the lock, none can.
+  const bool removed = fstat(fd, &info) == 0 && IsRecordedFile(info, record) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                       unlink(record.path) == 0;
+  close(fd);
+  return removed;
+}
+
+bool RemoveHeldOutput(const OutputRecord& record) noexcept {
+  struct stat info;
+  return lstat(record.path, &info) == 0 && IsRecordedFile(info, record) && unlink(record.path) == 0;
+}
+
+void WriteToStderr(const char* text) noexcept {
+  size_t left = strlen(text);
+  while (left > 0) {
+    const ssize_t written = write(STDERR_FILENO, text, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text += written;
+    left -= static_cast<size_t>(written);
+  }
+}
+
+void ReportBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
+
+void InstallStopHandlers(TakeStopFunction take, StopTakenFunction taken, EndNowFunction endNow) {
   g_take = take;
+  g_taken = taken;
+  g_endNow = endNow;
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;  // and no SA_RESTART
+  action.sa_flags = 0;  // no SA_RESTART
   for (int signal : kStopSignals) {
     struct sigaction inherited {};
     if (sigaction(signal, nullptr, &inherited) != 0 || inherited.sa_handler == SIG_IGN) continue;

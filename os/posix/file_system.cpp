@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <string_view>
 
 namespace kelvara::os {
@@ -41,15 +42,36 @@ bool TakeLock(int fd, int operation) {
   return true;
 }
 
-// Whether someone holds the file under `path` open through this layer. Windows cannot delete an
-// open file; unlinking it here would pull it from under its holder, so the create must fail instead.
-// The path itself is tested, not a link's target: deleting a link leaves its target alone.
-bool HeldByAnother(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;  // cannot tell; the unlink and create will speak for themselves
-  const bool held = !TakeLock(fd, LOCK_EX);
-  close(fd);
-  return held;
+// Opens `path` for writing through any link, creating a missing file, and empties a regular file only
+// once this opener holds it alone: a file that another writer holds is left as it was. With
+// `regularOnly` anything but a regular file is refused as existing, and O_NONBLOCK keeps the open from
+// waiting for the reader of a FIFO.
+ErrorCode OpenWriter(const std::string& path, bool regularOnly, FileHandle& file) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0);
+  const int fd = open(path.c_str(), flags, 0666);
+  if (fd < 0) return errno == ENXIO && regularOnly ? Fail(EEXIST) : errno;
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    CloseKeepingErrno(fd);
+    return errno;
+  }
+  if (S_ISREG(info.st_mode)) {
+    // Only a file is locked: two runs may well write to /dev/null or a terminal at once.
+    if (!TakeLock(fd, LOCK_EX)) {
+      close(fd);
+      return Fail(SharingViolation());
+    }
+    if (ftruncate(fd, 0) != 0) {
+      CloseKeepingErrno(fd);
+      return errno;
+    }
+    if (regularOnly) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  } else if (regularOnly) {
+    close(fd);
+    return Fail(EEXIST);
+  }
+  file = FileHandle(fd);
+  return 0;
 }
 
 // Where the character of `name` that starts at `at` ends. Names are UTF-8: a character is a lead byte
@@ -131,16 +153,35 @@ ErrorCode OpenForReading(const std::string& path, ReadSharing sharing, FileHandl
 }
 
 ErrorCode CreateNew(const std::string& path, FileHandle& file) {
-  // Only a file or a link is deleted; a device, pipe or folder under the name stays, and the
-  // exclusive create below then fails with "File exists". A folder is named as what it is.
   struct stat entry {};
-  if (lstat(path.c_str(), &entry) == 0) {
-    if (HeldByAnother(path)) return Fail(SharingViolation());
-    if (S_ISDIR(entry.st_mode)) return Fail(EISDIR);
-    // A failed delete shows in the create below.
-    if (S_ISREG(entry.st_mode) || S_ISLNK(entry.st_mode)) unlink(path.c_str());
+  std::string target = path;
+  if (lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+    // A link is written through, to its target, never deleted in its place.
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr) {
+      if (errno != ENOENT) return errno;
+      return OpenWriter(path, /*regularOnly=*/true, file);  // a dangling link: its target is made
+    }
+    target = resolved;
   }
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (stat(target.c_str(), &entry) == 0) {
+    // A folder is named as what it is; a device or a pipe "exists" already and stays as it is.
+    if (S_ISDIR(entry.st_mode)) return Fail(EISDIR);
+    if (!S_ISREG(entry.st_mode)) return Fail(EEXIST);
+    // The old file goes only once it is known that this run may write it and that nobody holds it;
+    // otherwise it stays as it was, and the open's own error says why.
+    const int probe = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (probe < 0) return errno;
+    if (!TakeLock(probe, LOCK_EX)) {
+      close(probe);
+      return Fail(SharingViolation());
+    }
+    // Made anew rather than emptied: another name of the old file (a hard link) keeps its bytes. A
+    // failed delete shows in the create below.
+    unlink(target.c_str());
+    close(probe);
+  }
+  const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
   // Nobody else could open it on Windows: the exclusive lock keeps readers and writers that go through
   // this layer out until the handle is closed.
@@ -153,10 +194,7 @@ ErrorCode CreateNew(const std::string& path, FileHandle& file) {
 }
 
 ErrorCode OpenForWriting(const std::string& path, FileHandle& file) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  file = FileHandle(fd);
-  return 0;
+  return OpenWriter(path, /*regularOnly=*/false, file);
 }
 
 ReadResult Read(FileHandle file, void* data, size_t size) {
@@ -196,9 +234,21 @@ ErrorCode Size(FileHandle file, uint64_t& size) {
   return 0;
 }
 
+bool HasSize(FileHandle file) {
+  struct stat info;
+  return fstat(Descriptor(file), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 ErrorCode Identify(const std::string& path, FileId& id) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return errno;
+  id = FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  return 0;
+}
+
+ErrorCode Identify(FileHandle file, FileId& id) {
+  struct stat info;
+  if (fstat(Descriptor(file), &info) != 0) return errno;
   id = FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
   return 0;
 }

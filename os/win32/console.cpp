@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -45,20 +46,45 @@ BOOL WINAPI OnControlEvent(DWORD event) {
 
 }  // namespace
 
-bool RemoveRegularFile(const std::string& path) {
-  const std::wstring wide = Wide(path);
-  // A device (NUL, CON) or a pipe is not the run's to remove; only a file on a disk is.
-  HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+bool RecordOutput(const std::string& path, FileHandle file, OutputRecord& record) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(file.Native());
   BY_HANDLE_FILE_INFORMATION info;
-  const bool regular = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
-                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-  CloseHandle(file);
-  return regular && DeleteFileW(wide.c_str());
+  // A device (NUL, CON) or a pipe is not the run's to remove; only a file on a disk is.
+  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info)) return false;
+  if (path.size() >= sizeof record.path) return false;
+  path.copy(record.path, path.size());
+  record.path[path.size()] = '\0';
+  record.id = FileId{info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  return true;
 }
 
-void InstallStopHandlers(TakeStopFunction take, StopTakenFunction taken) {
+bool RemoveOutput(const OutputRecord& record) {
+  // Shared with nobody: the open fails while anyone else holds the file. The file goes when this
+  // handle closes, and only once it is known to be the recorded one.
+  const HANDLE file = CreateFileW(Wide(record.path).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  const bool removed =
+      GetFileInformationByHandle(file, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+      FileId{info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow} == record.id &&
+      SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+  CloseHandle(file);
+  return removed;
+}
+
+// A file this program holds open cannot be deleted on Windows.
+bool RemoveHeldOutput(const OutputRecord&) noexcept { return false; }
+
+void WriteToStderr(const char* text) noexcept {
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+}
+
+void ReportBrokenPipes() {}
+
+void InstallStopHandlers(TakeStopFunction take, StopTakenFunction taken, EndNowFunction) {
   g_take = take;
   g_taken = taken;
   SetConsoleCtrlHandler(OnControlEvent, TRUE);

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "os/win32/utf16.h"
 
@@ -33,18 +34,6 @@ ErrorCode Open(const std::string& path, DWORD access, DWORD share, DWORD creatio
   return 0;
 }
 
-// Deletes a file or a link under `path`; a folder (but not a link to one) stays. The system's error of
-// the delete, or 0 when there was nothing to delete or it went.
-ErrorCode DeleteFileOrLink(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
-  const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  BOOL deleted = TRUE;
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) deleted = DeleteFileW(path.c_str());
-  else if (link) deleted = RemoveDirectoryW(path.c_str());  // removes the link, not its target
-  return deleted ? 0 : static_cast<ErrorCode>(GetLastError());
-}
-
 }  // namespace
 
 ErrorCode OpenForReading(const std::string& path, ReadSharing sharing, FileHandle& file) {
@@ -55,25 +44,42 @@ ErrorCode OpenForReading(const std::string& path, ReadSharing sharing, FileHandl
 }
 
 ErrorCode CreateNew(const std::string& path, FileHandle& file) {
+  std::wstring target = Wide(path);
   // A folder under the name stays, and is named as what it is: the create would say "The file exists".
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
       (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     SetLastError(ERROR_DIRECTORY);
     return ERROR_DIRECTORY;
   }
-  // A file that someone holds open cannot be deleted; the create would then fail with "The file
-  // exists", which hides why: the sharing violation is the answer instead. Any other failed delete
-  // shows in the create.
-  if (DeleteFileOrLink(Wide(path)) == ERROR_SHARING_VIOLATION) {
-    SetLastError(ERROR_SHARING_VIOLATION);
-    return SharingViolation();
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    // The old file goes only once it is known that this run may write it and that nobody holds it,
+    // whatever sharing the holder allows (a holder that allows deletion would otherwise see its file
+    // go and nothing replace it); otherwise it stays as it was, and the open's own error says why.
+    const HANDLE probe = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return static_cast<ErrorCode>(GetLastError());
+    // A link is written through, to its target, never deleted in its place.
+    wchar_t final[MAX_PATH * 4];
+    const DWORD length = GetFinalPathNameByHandleW(probe, final, static_cast<DWORD>(std::size(final)), 0);
+    if (length > 0 && length < std::size(final)) target.assign(final, length);
+    const bool device = GetFileType(probe) != FILE_TYPE_DISK;
+    CloseHandle(probe);
+    if (device) {  // NUL, CON: not a file to make anew
+      SetLastError(ERROR_FILE_EXISTS);
+      return ERROR_FILE_EXISTS;
+    }
+    // A failed delete shows in the create below.
+    DeleteFileW(target.c_str());
   }
-  return Open(path, GENERIC_WRITE, 0, CREATE_NEW, file);
+  const HANDLE handle = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return static_cast<ErrorCode>(GetLastError());
+  file = FromNative(handle);
+  return 0;
 }
 
 ErrorCode OpenForWriting(const std::string& path, FileHandle& file) {
-  return Open(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, CREATE_ALWAYS, file);
+  // Readers may share the file, a second writer may not.
+  return Open(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, file);
 }
 
 ReadResult Read(FileHandle file, void* data, size_t size) {
@@ -119,6 +125,15 @@ ErrorCode Size(FileHandle file, std::uint64_t& size) {
   LARGE_INTEGER value;
   if (!GetFileSizeEx(Native(file), &value)) return static_cast<ErrorCode>(GetLastError());
   size = static_cast<std::uint64_t>(value.QuadPart);
+  return 0;
+}
+
+bool HasSize(FileHandle file) { return GetFileType(Native(file)) == FILE_TYPE_DISK; }
+
+ErrorCode Identify(FileHandle file, FileId& id) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(Native(file), &info)) return static_cast<ErrorCode>(GetLastError());
+  id = FileId{info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
   return 0;
 }
 

@@ -1,5 +1,5 @@
-// CEBinFile: sharing between objects and between processes, the create-afresh rule of
-// sglWriteOpenNew, the "already opened" refusals, open failures and a byte-exact round trip.
+// CEBinFile: sharing between objects and between processes (also with text outputs), the create-afresh
+// rule of sglWriteOpenNew, the "already opened" refusals, open failures and a byte-exact round trip.
 #include "fileio/bin_file.h"
 
 #include <errno.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fileio/error_text.h"
+#include "fileio/text_file.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -24,13 +25,30 @@ using kelvara::testing::ScratchDir;
 constexpr const char* kReadAlreadyOpen = "CEBinFile::sglReadOpen - request to open an file already opened.";
 constexpr const char* kWriteAlreadyOpen = "CEBinFile::sglWriteOpenNew - request to open an file already opened.";
 
-enum class Mode { kRead, kWriteNew };
+enum class Mode { kRead, kWriteNew, kTextWrite };
 
-const char* ModeName(Mode mode) { return mode == Mode::kRead ? "Read" : "WriteNew"; }
+const char* ModeName(Mode mode) {
+  return mode == Mode::kRead ? "Read" : mode == Mode::kWriteNew ? "WriteNew" : "TextWrite";
+}
 
 bool Open(CEBinFile& file, Mode mode, std::string& errorText) {
   return mode == Mode::kRead ? file.sglReadOpen(errorText) : file.sglWriteOpenNew(errorText);
 }
+
+// A file opened as a compressed file (read or made anew) or as a text output.
+struct OpenedFile {
+  explicit OpenedFile(const std::string& path) : bin(path), text(path) {}
+  bool Open(Mode mode, std::string& errorText) {
+    if (mode != Mode::kTextWrite) return ::Open(bin, mode, errorText);
+    if (text.OpenWrite()) return true;
+    text.GetErrorText(errorText);
+    return false;
+  }
+  bool IsOpen() const { return bin.GetHandle() != CEBinFile::kInvalidHandle || text.IsOpen(); }
+
+  CEBinFile bin;
+  TextFileC text;
+};
 
 // The descriptor behind a handle: these tests check the system's own view of it.
 int Fd(const CEBinFile& file) { return static_cast<int>(file.GetHandle().Native()); }
@@ -85,9 +103,9 @@ class HoldingChild {
  private:
   // The child's side: the object lives until the parent closes its end of the pipe.
   static int HoldInChild(const std::string& path, Mode mode, int reportFd, int releaseFd) {
-    CEBinFile file(path);
+    OpenedFile file(path);
     std::string errorText;
-    const char reply = Open(file, mode, errorText) ? 'y' : 'n';
+    const char reply = file.Open(mode, errorText) ? 'y' : 'n';
     if (write(reportFd, &reply, 1) != 1) return 1;
     char ignored;
     while (read(releaseFd, &ignored, 1) > 0) {
@@ -109,9 +127,9 @@ class Holder {
       opened_ = child_->opened();
       return;
     }
-    local_ = std::make_unique<CEBinFile>(path);
+    local_ = std::make_unique<OpenedFile>(path);
     std::string errorText;
-    opened_ = Open(*local_, mode, errorText);
+    opened_ = local_->Open(mode, errorText);
   }
   bool opened() const { return opened_; }
   void Release() {
@@ -121,7 +139,7 @@ class Holder {
 
  private:
   std::unique_ptr<HoldingChild> child_;
-  std::unique_ptr<CEBinFile> local_;
+  std::unique_ptr<OpenedFile> local_;
   bool opened_ = false;
 };
 
@@ -133,9 +151,9 @@ struct SharingCase {
 
 class Sharing : public ::testing::TestWithParam<std::tuple<SharingCase, bool>> {};
 
-// Read-open shares with readers only; a file opened by write-open-new is shared with nobody. A refused
-// write-open-new must not have deleted the file from under its holder. Once the holder lets go, the
-// open succeeds.
+// Read-open shares with readers only; a file opened by write-open-new is shared with nobody, and a text
+// output with no second writer. A refused open for writing must not have deleted or emptied the file
+// under its holder. Once the holder lets go, the open succeeds.
 TEST_P(Sharing, FollowsTheShareModes) {
   const auto& [testCase, inChild] = GetParam();
   ScratchDir dir;
@@ -145,15 +163,15 @@ TEST_P(Sharing, FollowsTheShareModes) {
   const std::string heldContent = ReadAll(path);
 
   {
-    CEBinFile file(path);
+    OpenedFile file(path);
     std::string errorText = "unchanged";
-    const bool opened = Open(file, testCase.opener, errorText);
+    const bool opened = file.Open(testCase.opener, errorText);
     EXPECT_EQ(opened, testCase.shared);
     if (opened) {
-      EXPECT_NE(file.GetHandle(), CEBinFile::kInvalidHandle);
+      EXPECT_TRUE(file.IsOpen());
       EXPECT_EQ(errorText, "unchanged");
     } else {
-      EXPECT_EQ(file.GetHandle(), CEBinFile::kInvalidHandle);
+      EXPECT_FALSE(file.IsOpen());
       EXPECT_EQ(errorText, kelvara::kSharingViolationText);
       EXPECT_TRUE(kelvara::testing::FileExists(path));
       EXPECT_EQ(ReadAll(path), heldContent) << "a refused open must leave the file alone";
@@ -161,9 +179,9 @@ TEST_P(Sharing, FollowsTheShareModes) {
   }
 
   holder.Release();
-  CEBinFile after(path);
+  OpenedFile after(path);
   std::string errorText;
-  EXPECT_TRUE(Open(after, testCase.opener, errorText)) << errorText;
+  EXPECT_TRUE(after.Open(testCase.opener, errorText)) << errorText;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,7 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(SharingCase{Mode::kRead, Mode::kRead, true},
                                          SharingCase{Mode::kRead, Mode::kWriteNew, false},
                                          SharingCase{Mode::kWriteNew, Mode::kRead, false},
-                                         SharingCase{Mode::kWriteNew, Mode::kWriteNew, false}),
+                                         SharingCase{Mode::kWriteNew, Mode::kWriteNew, false},
+                                         SharingCase{Mode::kTextWrite, Mode::kTextWrite, false},
+                                         SharingCase{Mode::kTextWrite, Mode::kWriteNew, false},
+                                         SharingCase{Mode::kWriteNew, Mode::kTextWrite, false},
+                                         SharingCase{Mode::kTextWrite, Mode::kRead, false},
+                                         SharingCase{Mode::kRead, Mode::kTextWrite, false}),
                        ::testing::Bool()),
     [](const auto& info) {
       const SharingCase& c = std::get<0>(info.param);
@@ -253,29 +276,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Deleting and creating afresh is not emptying in place: another name of the old file (a hard link)
-// keeps the old bytes, and a symbolic link is replaced, not written through.
-TEST(BinFile, WriteOpenNewReplacesTheEntryInsteadOfEmptyingTheFile) {
+// keeps the old bytes. A symbolic link is written through, to a new file in its target's place: the
+// link itself stays (deleting it would replace a system link such as /dev/stdout by a plain file).
+TEST(BinFile, WriteOpenNewMakesTheFileAnewThroughLinks) {
   ScratchDir dir;
   const std::string path = dir.Write("out.bin", "old content");
   ASSERT_EQ(link(path.c_str(), (dir / "other-name.bin").c_str()), 0);
   const std::string target = dir.Write("target.bin", "target content");
   const std::string linkPath = dir / "link.bin";
   ASSERT_EQ(symlink(target.c_str(), linkPath.c_str()), 0);
+  const std::string danglingPath = dir / "dangling.bin";
+  ASSERT_EQ(symlink((dir / "made.bin").c_str(), danglingPath.c_str()), 0);
 
-  for (const std::string& name : {path, linkPath}) {
+  for (const std::string& name : {path, linkPath, danglingPath}) {
     CEBinFile file(name);
     std::string errorText;
     ASSERT_TRUE(file.sglWriteOpenNew(errorText)) << name << ": " << errorText;
     struct stat info;
-    ASSERT_EQ(lstat(name.c_str(), &info), 0);
+    ASSERT_EQ(stat(name.c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode)) << name;
     EXPECT_EQ(info.st_size, 0) << name;
     EXPECT_TRUE(WriteBytes(Fd(file), "new")) << name;
   }
   EXPECT_EQ(ReadAll(path), "new");
   EXPECT_EQ(ReadAll(dir / "other-name.bin"), "old content");
-  EXPECT_EQ(ReadAll(linkPath), "new");
-  EXPECT_EQ(ReadAll(target), "target content");
+  for (const std::string& name : {linkPath, danglingPath}) {
+    struct stat info;
+    ASSERT_EQ(lstat(name.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << name;
+  }
+  EXPECT_EQ(ReadAll(target), "new");
+  EXPECT_EQ(ReadAll(dir / "made.bin"), "new");
 }
 
 // Only files and links are deleted to make room: a pipe (standing in for a device such as /dev/full,

@@ -25,7 +25,10 @@ namespace {
 using kelvara::testing::ScratchDir;
 
 std::vector<std::string> g_noted;
-void Note(const std::string& path) { g_noted.push_back(path); }
+void Note(const std::string& path, kelvara::os::FileHandle file) {
+  EXPECT_TRUE(file.IsValid());
+  g_noted.push_back(path);
+}
 
 TEST(RunControl, EveryOpenForWritingIsNotedAndNoOpenForReading) {
   ScratchDir dir;
