@@ -4,6 +4,7 @@
 // exactly the lines that GetBuffer hands out before a failure.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -177,6 +178,34 @@ TEST(BlockStreamTest, ExpansionWritesExactlyTheLinesHandedOutBeforeAFailure) {
     EXPECT_EQ(lines, expected.lines.size());
     EXPECT_EQ(written, ReadAll(maker.dir / "generated.txt").substr(0, written.size()));
   }
+}
+
+// A compressed file cut short under the reader is no shorter whole file: the read that ends before the
+// size it had at the open fails with a read error line, whatever the cut leaves decodable.
+TEST(BlockStreamTest, AFileCutUnderTheReaderIsAReadError) {
+  // Differences that look random compress little: the file holds several blocks' worth of streams.
+  JobBench maker;
+  std::string text = "7:a\n1 10\n";
+  uint64_t k = 1;
+  for (uint64_t i = 1; i <= 40000; ++i) text += std::to_string(k += i * 2654435761u % 1000003) + " 10\n";
+  maker.Compress(maker.dir.Write("in.txt", text), maker.dir / "in.bin");
+  const std::string whole = ReadAll(maker.dir / "in.bin");
+  ASSERT_GT(whole.size(), 3u * BLOCK_SIZE);
+  JobBench bench;
+  const std::string path = bench.dir.Write("in.bin", whole);
+  CEBinFile file(path);
+  std::string error;
+  ASSERT_TRUE(file.sglReadOpen(error)) << error;
+  ASSERT_TRUE(bench.view.OpenBuffer(file));
+  std::string line;
+  ASSERT_TRUE(bench.view.GetBuffer(line, file));
+  EXPECT_EQ(line, "7:a\n");
+  std::filesystem::resize_file(path, 2 * BLOCK_SIZE);
+  while (bench.view.GetBuffer(line, file) && !line.empty()) {
+  }
+  bench.form.Pump(bench.view);
+  EXPECT_EQ(LogLines(bench.view.GetActivityText()), Lines{"*E* Read error The file became shorter while it was read."});
+  EXPECT_TRUE(bench.view.HasLoggedError());
 }
 
 }  // namespace

@@ -245,6 +245,31 @@ TEST(TextFile, AReadErrorEndsTheDataButIsReported) {
   EXPECT_EQ(file.ReadError(), EIO);
 }
 
+// A file cut short under the reader is not read as a shorter whole: its end, before the size it had
+// at the open, is a read error. A file that grows is read to its end. Blocks of 8 bytes make the change
+// come between two reads of the file.
+TEST(TextFile, AFileCutUnderTheReaderIsAReadErrorOneThatGrowsIsReadToItsEnd) {
+  ScratchDir dir;
+  const std::string path = dir.Write("in.txt", "11\r\n22\r\n33\r\n44\r\n55\r\n66\r\n");
+  {
+    TextFileC file(path, 8);
+    ASSERT_TRUE(file.OpenRead());
+    EXPECT_EQ(ReadTimes(file, 1), (std::vector<std::string>{"11\n"}));
+    std::filesystem::resize_file(path, 12);
+    EXPECT_EQ(ReadTimes(file, 4), (std::vector<std::string>{"22\n", "33\n", "", ""}));
+    EXPECT_EQ(file.ReadError(), kelvara::kFileShrankError);
+    EXPECT_EQ(kelvara::ErrorText(file.ReadError()), "The file became shorter while it was read.");
+  }
+  {
+    TextFileC file(path, 8);
+    ASSERT_TRUE(file.OpenRead());
+    EXPECT_EQ(ReadTimes(file, 1), (std::vector<std::string>{"11\n"}));
+    dir.Write("in.txt", "11\r\n22\r\n33\r\n44\r\n");
+    EXPECT_EQ(ReadTimes(file, 4), (std::vector<std::string>{"22\n", "33\n", "44\n", ""}));
+    EXPECT_EQ(file.ReadError(), 0);
+  }
+}
+
 TEST(TextFile, NullPathIsEmpty) {
   TextFileC file(static_cast<const char*>(nullptr));
   EXPECT_EQ(file.GetPath(), "");
