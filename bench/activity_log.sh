@@ -2,8 +2,9 @@
 # Times the activity log under load: Intersect over an input whose k's are all out of range, so that
 # every line becomes an error line that must survive the progress lines, and over an input that holds
 # one 100 MB line of digits (a quarter of a million such lines, each a 389-character piece). Targets:
-# 1,000,000 error lines in under 2 s, and peak memory within 3 times the log text itself (the view
-# keeps the log, which grows by doubling). `cat` of the same log shows what printing it costs alone.
+# 1,000,000 error lines in under 2 s, and a flat peak memory, under 32 MB whatever the log's size (the
+# command line prints each line as it comes and keeps no copy of the log). `cat` of the same log shows
+# what printing it costs alone.
 #
 # usage: bench/activity_log.sh BINDIR
 set -euo pipefail
@@ -13,7 +14,7 @@ WORK=${KELVARA_BENCH_DIR:-/tmp/kelvara-bench}
 REPEAT=${KELVARA_BENCH_REPEAT:-3}
 CLI="$BIN/kelvara-cli"
 MAX_SECONDS=2
-MAX_MEMORY_OVER_LOG=3
+MAX_MEMORY_MB=32
 mkdir -p "$WORK"
 
 MANY=$WORK/log-many-errors.txt
@@ -46,11 +47,11 @@ measure() {
   end=$EPOCHREALTIME
   awk -v l="$label" -v s="$best" -v c="$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')" \
       -v lines="$(wc -l <"$STDOUT")" -v bytes="$(stat -c %s "$STDOUT")" -v kb="$peak_kb" \
-      -v maxs="$MAX_SECONDS" -v maxm="$MAX_MEMORY_OVER_LOG" 'BEGIN {
+      -v maxs="$MAX_SECONDS" -v maxm="$MAX_MEMORY_MB" 'BEGIN {
     printf("  %-26s %7.3f s (target under %d s: %s), %d log lines, %.1f MB of log; cat of it %.3f s\n",
            l, s, maxs, (s < maxs) ? "ok" : "SLOW", lines, bytes / 1e6, c)
-    printf("  %-26s peak memory %.1f MB = %.2f x the log (target at most %d x: %s)\n", "", kb / 1024,
-           kb * 1024 / bytes, maxm, (kb * 1024 <= maxm * bytes) ? "ok" : "TOO BIG")
+    printf("  %-26s peak memory %.1f MB for %.1f MB of log (target under %d MB: %s)\n", "", kb / 1024,
+           bytes / 1e6, maxm, (kb < maxm * 1024) ? "ok" : "TOO BIG")
   }'
   rm -f "$OUT" "$DROPPED" "$STDOUT"
 }
