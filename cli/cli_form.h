@@ -54,7 +54,6 @@ class CliForm : public FormServices {
   void ClearLiveLine();
 
  private:
-
   // Text as it is printed: with the paths shown escaped.
   std::string Shown(std::string_view text) const;
 

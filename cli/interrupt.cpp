@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -120,7 +121,8 @@ int CloseStdout(int status) {
     reason = std::strerror(error);
   } else if (systemError != 0) {
     reason = os::ErrorText(systemError);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ')) reason.pop_back();
+    // The system's text ends its own line, which this one ends.
+    while (!reason.empty() && std::isspace(static_cast<unsigned char>(reason.back()))) reason.pop_back();
   }
   if (reason.empty()) {
     std::fputs("kelvara-cli: write error\n", stderr);

@@ -30,7 +30,6 @@ void RemoveStoppedOutputs();
 // After a run that completed: its outputs are whole, and stay whatever signal comes now.
 void KeepOutputs();
 
-
 // Flushes and closes stdout: `status`, or 1 with "kelvara-cli: write error: <reason>" on stderr when
 // anything written to stdout was lost.
 int CloseStdout(int status);

@@ -2,7 +2,6 @@
 // application. Exit status: 0 done, 1 ended early or logged an error, 2 usage error, 128 + the signal's
 // number when SIGINT, SIGTERM or SIGHUP stopped the run.
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -10,8 +9,8 @@
 #include <vector>
 
 #include "cli/cli_form.h"
-#include "cli/interrupt.h"
 #include "cli/commands.h"
+#include "cli/interrupt.h"
 #include "cli/shown_path.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
@@ -55,10 +54,13 @@ NormalizedArguments NormalizeArguments(const std::vector<std::string>& args) {
   out.push_back(args[i++]);
   std::vector<std::string> positionals;
   // -h and --help ask for help only where no value follows them: in a value's place they are a value.
-  const auto isFlag = [command](const std::string& arg) { return command->flagName && arg == command->flagName; };
+  const auto isFlag = [command](const std::string& arg) {
+    return command->flagName && arg == command->flagName;
+  };
   const auto isHelpName = [](const std::string& arg) { return arg == "-h" || arg == "--help"; };
   size_t trailingOptions = args.size();  // from here on, no value
-  while (trailingOptions > i && (isFlag(args[trailingOptions - 1]) || isHelpName(args[trailingOptions - 1]))) {
+  while (trailingOptions > i &&
+         (isFlag(args[trailingOptions - 1]) || isHelpName(args[trailingOptions - 1]))) {
     --trailingOptions;
   }
   for (; i < args.size(); ++i) {

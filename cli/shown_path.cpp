@@ -10,34 +10,30 @@ namespace {
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 bool HasControl(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return IsControl(static_cast<unsigned char>(c)); });
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return IsControl(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace
 
 std::string ShownPath(std::string_view path) {
   if (!HasControl(path)) return std::string(path);
+  // The characters with a C escape, and the letters that stand for them.
+  constexpr std::string_view kEscaped = "\a\b\t\n\v\f\r\\";
+  constexpr std::string_view kLetters = "abtnvfr\\";
   std::string shown;
   for (const char c : path) {
     const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '\a': shown += "\\a"; break;
-      case '\b': shown += "\\b"; break;
-      case '\t': shown += "\\t"; break;
-      case '\n': shown += "\\n"; break;
-      case '\v': shown += "\\v"; break;
-      case '\f': shown += "\\f"; break;
-      case '\r': shown += "\\r"; break;
-      case '\\': shown += "\\\\"; break;
-      default:
-        if (IsControl(byte)) {
-          shown += '\\';
-          shown += static_cast<char>('0' + (byte >> 6));
-          shown += static_cast<char>('0' + ((byte >> 3) & 7));
-          shown += static_cast<char>('0' + (byte & 7));
-        } else {
-          shown += c;
-        }
+    if (const size_t escape = kEscaped.find(c); escape != std::string_view::npos) {
+      shown += '\\';
+      shown += kLetters[escape];
+    } else if (IsControl(byte)) {
+      shown += '\\';
+      shown += static_cast<char>('0' + (byte >> 6));
+      shown += static_cast<char>('0' + ((byte >> 3) & 7));
+      shown += static_cast<char>('0' + (byte & 7));
+    } else {
+      shown += c;
     }
   }
   return shown;

@@ -22,7 +22,8 @@ inline constexpr const char* kSharingViolationText =
 inline constexpr int kFileShrankError = std::numeric_limits<int>::min();
 inline constexpr const char* kFileShrankText = "The file became shorter while it was read.";
 
-// The system's text for the error code `errorNumber` (or kFileShrankText); kUnknownErrorText for 0 or a code it does not know.
+// The system's text for the error code `errorNumber` (or kFileShrankText); kUnknownErrorText for 0 or a code
+// it does not know.
 std::string ErrorText(int errorNumber);
 // The text for a failed open: a refusal under the sharing rules reads as Windows words it on every
 // system; anything else as ErrorText.

@@ -10,7 +10,6 @@ using kelvara::FileDialogKind;
 using kelvara::MessageButtons;
 using kelvara::MessageIcon;
 
-
 CKelvaraView::CKelvaraView(kelvara::FormServices& form) : m_form(form), m_bKeepLogText(form.KeepsLogText()) {}
 
 CKelvaraView::~CKelvaraView() = default;

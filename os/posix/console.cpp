@@ -53,20 +53,19 @@ sigset_t StopSignalSet() {
 }  // namespace
 
 bool RecordOutput(const std::string& path, FileHandle file, OutputRecord& record) {
-  struct stat info;
-  if (fstat(static_cast<int>(file.Native()), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (!HasSize(file) || Identify(file, record.id) != 0) return false;
+  // The file a link leads to is the one written, and the one to remove.
   char resolved[PATH_MAX];
   if (realpath(path.c_str(), resolved) == nullptr || strlen(resolved) >= sizeof record.path) return false;
   strcpy(record.path, resolved);
-  record.id = FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
   return true;
 }
 
 namespace {
 
 bool IsRecordedFile(const struct stat& info, const OutputRecord& record) {
-  return S_ISREG(info.st_mode) && FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)} ==
-                                      record.id;
+  return S_ISREG(info.st_mode) &&
+         FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)} == record.id;
 }
 
 }  // namespace
@@ -76,8 +75,8 @@ bool RemoveOutput(const OutputRecord& record) {
   if (fd < 0) return false;
   struct stat info;
   // Another writer holds its lock on a file it opened; while this one holds the lock, none can.
-  const bool removed = fstat(fd, &info) == 0 && IsRecordedFile(info, record) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                       unlink(record.path) == 0;
+  const bool removed = fstat(fd, &info) == 0 && IsRecordedFile(info, record) &&
+                       flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(record.path) == 0;
   close(fd);
   return removed;
 }

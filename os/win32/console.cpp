@@ -5,8 +5,8 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <atomic>
 #include <cstdio>
@@ -47,14 +47,10 @@ BOOL WINAPI OnControlEvent(DWORD event) {
 }  // namespace
 
 bool RecordOutput(const std::string& path, FileHandle file, OutputRecord& record) {
-  const HANDLE handle = reinterpret_cast<HANDLE>(file.Native());
-  BY_HANDLE_FILE_INFORMATION info;
   // A device (NUL, CON) or a pipe is not the run's to remove; only a file on a disk is.
-  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info)) return false;
-  if (path.size() >= sizeof record.path) return false;
+  if (!HasSize(file) || Identify(file, record.id) != 0 || path.size() >= sizeof record.path) return false;
   path.copy(record.path, path.size());
   record.path[path.size()] = '\0';
-  record.id = FileId{info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
   return true;
 }
 
@@ -64,11 +60,10 @@ bool RemoveOutput(const OutputRecord& record) {
   const HANDLE file = CreateFileW(Wide(record.path).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION info;
+  FileId id;
   FILE_DISPOSITION_INFO disposition{TRUE};
   const bool removed =
-      GetFileInformationByHandle(file, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-      FileId{info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow} == record.id &&
+      Identify(FileHandle(reinterpret_cast<std::intptr_t>(file)), id) == 0 && id == record.id &&
       SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
   CloseHandle(file);
   return removed;

@@ -56,7 +56,8 @@ ErrorCode CreateNew(const std::string& path, FileHandle& file) {
     // The old file goes only once it is known that this run may write it and that nobody holds it,
     // whatever sharing the holder allows (a holder that allows deletion would otherwise see its file
     // go and nothing replace it); otherwise it stays as it was, and the open's own error says why.
-    const HANDLE probe = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE probe =
+        CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (probe == INVALID_HANDLE_VALUE) return static_cast<ErrorCode>(GetLastError());
     // A link is written through, to its target, never deleted in its place.
     wchar_t final[MAX_PATH * 4];
@@ -71,7 +72,8 @@ ErrorCode CreateNew(const std::string& path, FileHandle& file) {
     // A failed delete shows in the create below.
     DeleteFileW(target.c_str());
   }
-  const HANDLE handle = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return static_cast<ErrorCode>(GetLastError());
   file = FromNative(handle);
   return 0;

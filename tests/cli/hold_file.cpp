@@ -33,8 +33,8 @@ bool Hold(const char* path, bool allowDelete, std::string& error) {
 #ifdef _WIN32
   if (allowDelete) {
     const HANDLE file = CreateFileW(kelvara::os::win32::Wide(path).c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;
     if (file == INVALID_HANDLE_VALUE || !WriteFile(file, "held\n", 5, &written, nullptr)) {
       error = kelvara::os::ErrorText(static_cast<int>(GetLastError()));

@@ -2,6 +2,8 @@
 // out the same lines, stops at the same place and posts the same lines as one GetBuffer call per line,
 // on whole, cut and damaged files; and the expansion job, which reads that way, counts and writes
 // exactly the lines that GetBuffer hands out before a failure.
+#include "compress/block_stream.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "compress/block_stream.h"
 #include "compress/job_bench.h"
 #include "fileio/bin_file.h"
 
@@ -204,7 +205,8 @@ TEST(BlockStreamTest, AFileCutUnderTheReaderIsAReadError) {
   while (bench.view.GetBuffer(line, file) && !line.empty()) {
   }
   bench.form.Pump(bench.view);
-  EXPECT_EQ(LogLines(bench.view.GetActivityText()), Lines{"*E* Read error The file became shorter while it was read."});
+  EXPECT_EQ(LogLines(bench.view.GetActivityText()),
+            Lines{"*E* Read error The file became shorter while it was read."});
   EXPECT_TRUE(bench.view.HasLoggedError());
 }
 
