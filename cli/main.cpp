@@ -2,6 +2,7 @@
 // application. Exit status: 0 done, 1 ended early or logged an error, 2 usage error, 128 + the signal's
 // number when SIGINT, SIGTERM or SIGHUP stopped the run.
 #include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
