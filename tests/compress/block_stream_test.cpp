@@ -13,6 +13,7 @@
 
 #include "compress/job_bench.h"
 #include "fileio/bin_file.h"
+#include "support/linux_only.h"
 
 namespace kelvara {
 namespace {
@@ -184,6 +185,8 @@ TEST(BlockStreamTest, ExpansionWritesExactlyTheLinesHandedOutBeforeAFailure) {
 // A compressed file cut short under the reader is no shorter whole file: the read that ends before the
 // size it had at the open fails with a read error line, whatever the cut leaves decodable.
 TEST(BlockStreamTest, AFileCutUnderTheReaderIsAReadError) {
+  // Windows' sharing rule keeps any other program from writing the file while it is read.
+  KELVARA_LINUX_ONLY("a compressed input that another program may shorten while it is read");
   // Differences that look random compress little: the file holds several blocks' worth of streams.
   JobBench maker;
   std::string text = "7:a\n1 10\n";
