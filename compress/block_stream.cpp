@@ -11,7 +11,7 @@
 #include "fileio/bin_file.h"
 #include "fileio/error_text.h"
 #include "form/kelvara_view.h"
-#include "form/messages.h"
+#include "operation/messages.h"
 #include "os/file_system.h"
 
 namespace {

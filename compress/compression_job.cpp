@@ -13,7 +13,7 @@
 #include "fileio/line_view.h"
 #include "fileio/text_file.h"
 #include "form/kelvara_view.h"
-#include "form/messages.h"
+#include "operation/messages.h"
 #include "inputfile/k_line_view.h"
 #include "inputfile/vantrel_format.h"
 

@@ -20,7 +20,7 @@
 #include "fileio/run_control.h"
 #include "fileio/text_file.h"
 #include "form/kelvara_view.h"
-#include "form/messages.h"
+#include "operation/messages.h"
 #include "inputfile/vantrel_format.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
 #include "form/messages.h"
+#include "operation/messages.h"
 
 using kelvara::MessageButtons;
 using kelvara::MessageIcon;

@@ -16,17 +16,18 @@
 
 #include "compress/block_stream.h"
 #include "form/form_services.h"
+#include "operation/frame.h"
+#include "operation/reporter.h"
 
 class CEBinFile;
 
 namespace kelvara {
 class TextWriter;
-
-// How the last operation ended, for front ends that turn it into an exit status.
-enum class RunOutcome : int { None, Completed, EndedEarly };
 }  // namespace kelvara
 
-class CKelvaraView {
+// The view is the reporter of the operations it runs: their lines go to the activity log, their
+// message boxes and questions to the form.
+class CKelvaraView : public kelvara::Reporter {
  public:
   explicit CKelvaraView(kelvara::FormServices& form);
   virtual ~CKelvaraView();
@@ -73,42 +74,49 @@ class CKelvaraView {
   // --- The operation frame ---------------------------------------------------------------------
   // Starts an operation: the log text is emptied (the box keeps the old text until the next line).
   void BeginOperation();
-  // Existence check of input `inputNumber` (1 or 2). Reports a missing input and returns false.
-  bool CheckInputExists(const std::string& path, int inputNumber, bool messageBox);
-  // Reports a failed open: lead-in, path, ".  " and the system's text.
+  // The shared steps (operation/frame.h) with the view as reporter, for the operations that are still
+  // members of the view.
+  bool CheckInputExists(const std::string& path, int inputNumber, bool messageBox) {
+    return kelvara::CheckInputExists(*this, path, inputNumber, messageBox);
+  }
   void ReportOpenFailure(std::string_view leadIn, const std::string& path, const std::string& errorText,
-                         bool messageBox);
-  // Asks before an existing output is overwritten. True to go on (also when nothing exists under the
-  // path); otherwise logs `declineLine` and returns false.
-  bool ConfirmOverwrite(const std::string& path, std::string_view declineLine);
-  // A path with the name it has in messages ("output file", "input file 1", ...).
-  struct NamedPath {
-    std::string_view role;
-    const std::string& path;
-  };
-  // Refuses an output that is the same file as an input or as another output (file identity, not
-  // spelling): reports it and returns false. True when `output` is distinct from every one of `others`.
-  bool CheckDistinctOutput(NamedPath output, std::initializer_list<NamedPath> others, bool messageBox);
+                         bool messageBox) {
+    kelvara::ReportOpenFailure(*this, leadIn, path, errorText, messageBox);
+  }
+  bool ConfirmOverwrite(const std::string& path, std::string_view declineLine) {
+    return kelvara::ConfirmOverwrite(*this, path, declineLine);
+  }
+  using NamedPath = kelvara::NamedPath;
+  bool CheckDistinctOutput(NamedPath output, std::initializer_list<NamedPath> others, bool messageBox) {
+    return kelvara::CheckDistinctOutput(*this, output, others, messageBox);
+  }
+  void ReportWriteError(int errorNumber) { kelvara::ReportWriteError(*this, errorNumber); }
+  void ReportReadError(int errorNumber) { kelvara::ReportReadError(*this, errorNumber); }
   // The log snapshot under the rolling progress line. Lines are only ever added after it until the
   // next operation begins, so the log's length then is all a snapshot needs to hold.
   void TakeLogSnapshot() { m_nLogSnapshot = m_strActivity.size(); }
   // Rolls the log back to the snapshot and appends "Processed N input lines.".
   void ShowProgress(uint32_t count, uint64_t bytesDone, uint64_t bytesTotal);
-  // An error line: logged, and the run counts as failed whatever follows.
-  void LogError(std::string_view text);
-  // Logs a failed write ("*E* Write error " and the system's text) and ends the run.
-  void ReportWriteError(int errorNumber);
-  // Logs a failed read ("*E* Read error " and the system's text) and ends the run.
-  void ReportReadError(int errorNumber);
   // The operation completed: its closing line.
   void LogClosingLine(std::string_view text);
   // The operation ended before its closing line.
   void EndEarly() { m_runOutcome = kelvara::RunOutcome::EndedEarly; }
   // For the jobs, on the worker thread: the run completed, or an error line was posted.
   void MarkCompleted() { m_runOutcome = kelvara::RunOutcome::Completed; }
-  void MarkError() { m_bErrorLogged = true; }
   // Posts an error line and marks the run as failed.
   void PostError(std::string_view text);
+
+  // --- Reporter: what the operations say and ask, on the UI thread ------------------------------------
+  void Log(std::string_view line) override { AppendLog(line); }
+  // An error line: logged, and the run counts as failed whatever follows.
+  void LogError(std::string_view text) override;
+  void Alert(std::string_view text) override;
+  bool Ask(std::string_view question) override;
+  void TakeSnapshot() override { TakeLogSnapshot(); }
+  void Progress(uint32_t count, uint64_t bytesDone, uint64_t bytesTotal) override {
+    ShowProgress(count, bytesDone, bytesTotal);
+  }
+  bool StopRequested() const override;
 
   // --- Jobs ----------------------------------------------------------------------------------------
   // The job bodies, run on the worker thread by the thread procedures.
@@ -153,8 +161,6 @@ class CKelvaraView {
   void ChooseInto(int editId, kelvara::FileDialogKind kind);
   // Launches a job; `expand` selects the expansion.
   void LaunchJob(bool expand);
-  // Reports through a message box (synchronous operations) and the log.
-  void Report(std::string_view text, bool messageBox);
   void AppendLogLine(std::string_view text, bool progress, uint64_t bytesDone, uint64_t bytesTotal);
 
   kelvara::FormServices& m_form;

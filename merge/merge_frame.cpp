@@ -6,7 +6,7 @@
 #include "fileio/run_control.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
-#include "form/messages.h"
+#include "operation/messages.h"
 #include "inputfile/k_line_view.h"
 #include "inputfile/vantrel_format.h"
 #include "merge/merge_input.h"

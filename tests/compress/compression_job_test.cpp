@@ -25,6 +25,7 @@
 #include "support/io_fault.h"
 #endif
 #include "form/messages.h"
+#include "operation/messages.h"
 
 namespace kelvara {
 namespace {

@@ -5,17 +5,18 @@
 #include <cstddef>
 #include <string>
 
-class CKelvaraView;
+#include "operation/reporter.h"
+
 class TextFileC;
 
 namespace kelvara {
 
 // Existence check and open of the input, the same-file guard, the overwrite query and the open of the
 // output. False, with the report made, when the operation ends here.
-bool OpenSplitFiles(CKelvaraView& view, TextFileC& in, TextFileC& out);
+bool OpenOneFileOperation(Reporter& reporter, TextFileC& in, TextFileC& out);
 
 // Reads line 1 into `line` and checks it. Returns the position of its first ':' (1 or more), or 0
 // when the operation ends here, after logging why.
-size_t ReadSplitHeader(CKelvaraView& view, TextFileC& in, std::string& line);
+size_t ReadOneFileHeader(Reporter& reporter, TextFileC& in, std::string& line);
 
 }  // namespace kelvara

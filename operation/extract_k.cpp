@@ -1,0 +1,70 @@
+// Extract K: copies the header line and the k lines whose normalised k lies between the lower and the
+// upper bound, both included.
+#include "operation/extract_k.h"
+
+#include <string>
+
+#include "fileio/line_copier.h"
+#include "fileio/line_view.h"
+#include "fileio/text_file.h"
+#include "inputfile/k_line_view.h"
+#include "inputfile/vantrel_format.h"
+#include "operation/frame.h"
+#include "operation/one_file_frame.h"
+
+namespace kelvara {
+
+RunOutcome RunExtractK(const ExtractKRequest& request, Reporter& reporter) {
+  TextFileC in(request.inPath);
+  TextFileC out(request.outPath);
+  std::string line;
+  if (!OpenOneFileOperation(reporter, in, out)) return RunOutcome::EndedEarly;
+  if (ReadOneFileHeader(reporter, in, line) == 0) return RunOutcome::EndedEarly;
+
+  reporter.Log("Input Line 1 was " + std::string(HeaderQuote(line)));
+  reporter.TakeSnapshot();
+  LineCopier copier(*out.GetFile());
+  copier.Write(line, {1, 1});
+
+  // The k lines are looked at where they lie in the read block.
+  LineView kLine;
+  std::string spill;
+  if (!in.ReadLineView(kLine, spill) || kLine.empty()) {
+    if (in.ReadError()) return ReportReadError(reporter, in.ReadError());
+    if (reporter.StopRequested()) return RunOutcome::EndedEarly;
+    reporter.Log("Vantrel Input File is empty");
+    // The header line is already written: a failed write shows after the reason for stopping.
+    if (int failure = out.Commit()) ReportWriteError(reporter, failure);
+    return RunOutcome::EndedEarly;
+  }
+  // A first k line without both numbers leaves the missing ones at 0.
+  int64_t k = 0;
+  int32_t baseN = 0;
+  KLineReader kLines;
+  kLines.Read(kLine, k, baseN);
+
+  uint32_t count = 0;  // k lines so far; the line in hand is read count + 1 of the input (1 is the header)
+  for (;;) {
+    if (++count % 100000 == 0) {
+      // A stop request is looked at here, often enough; a read it interrupted ends the input at once.
+      if (reporter.StopRequested()) break;
+      reporter.Progress(count, in.BytesConsumed(), in.FileSize());
+      if (int failure = copier.writer().Error()) return ReportWriteError(reporter, failure);
+    }
+    if (request.lowerK <= k && k <= request.upperK) copier.Write(kLine, {1, count + uint64_t{1}});
+    if (!in.ReadLineView(kLine, spill) || kLine.empty()) break;
+    // A field the line lacks keeps its value; after normalising, the line counts as at the base n.
+    int32_t n = baseN;
+    kLines.Read(kLine, k, n);
+    k = NormalizedK(k, n, baseN);
+  }
+
+  if (in.ReadError()) return ReportReadError(reporter, in.ReadError());
+  // Stopped (a read it interrupted ends the input): no closing line.
+  if (reporter.StopRequested()) return RunOutcome::EndedEarly;
+  if (int failure = out.Commit()) return ReportWriteError(reporter, failure);
+  reporter.Log("Extract K is done");
+  return RunOutcome::Completed;
+}
+
+}  // namespace kelvara

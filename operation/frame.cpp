@@ -1,0 +1,70 @@
+// The shared steps of the operations.
+#include "operation/frame.h"
+
+#include "fileio/error_text.h"
+#include "fileio/same_file.h"
+#include "fileio/text_file.h"
+#include "operation/messages.h"
+
+namespace kelvara {
+
+namespace {
+
+// A report that a synchronous operation also shows in a message box.
+void Report(Reporter& reporter, std::string_view text, bool messageBox) {
+  if (messageBox) reporter.Alert(text);
+  reporter.Log(text);
+}
+
+}  // namespace
+
+bool CheckInputExists(Reporter& reporter, const std::string& path, int inputNumber, bool messageBox) {
+  if (DosObjC(path).Exists()) return true;
+  Report(reporter, path + (inputNumber == 2 ? text::kInput2Missing : text::kInput1Missing), messageBox);
+  return false;
+}
+
+void ReportOpenFailure(Reporter& reporter, std::string_view leadIn, const std::string& path,
+                       const std::string& errorText, bool messageBox) {
+  if (reporter.StopRequested()) return;
+  std::string text(leadIn);
+  text += path;
+  text += ".  ";
+  text += errorText;
+  Report(reporter, text, messageBox);
+}
+
+bool ConfirmOverwrite(Reporter& reporter, const std::string& path, std::string_view declineLine) {
+  if (!DosObjC(path).Exists()) return true;
+  if (reporter.Ask("File " + path + " already exists, overwrite it?")) return true;
+  reporter.Log(declineLine);
+  return false;
+}
+
+bool CheckDistinctOutput(Reporter& reporter, NamedPath output, std::initializer_list<NamedPath> others,
+                         bool messageBox) {
+  for (const NamedPath& other : others) {
+    if (!NameSameFile(output.path, other.path)) continue;
+    std::string text = "*E* The ";
+    text += output.role;
+    text += " " + output.path + " is the same file as the ";
+    text += other.role;
+    text += " " + other.path + "; nothing was written.";
+    if (messageBox) reporter.Alert(text);
+    reporter.LogError(text);
+    return false;
+  }
+  return true;
+}
+
+RunOutcome ReportWriteError(Reporter& reporter, int errorNumber) {
+  reporter.LogError(text::kWriteError + ErrorText(errorNumber));
+  return RunOutcome::EndedEarly;
+}
+
+RunOutcome ReportReadError(Reporter& reporter, int errorNumber) {
+  reporter.LogError(text::kReadError + ErrorText(errorNumber));
+  return RunOutcome::EndedEarly;
+}
+
+}  // namespace kelvara
