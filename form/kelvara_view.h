@@ -16,6 +16,7 @@
 
 #include "compress/block_stream.h"
 #include "form/form_services.h"
+#include "merge/merge.h"
 #include "operation/frame.h"
 #include "operation/reporter.h"
 
@@ -156,8 +157,8 @@ class CKelvaraView : public kelvara::Reporter {
   bool GetBuffer(std::string& line, CEBinFile& file);
 
  private:
-  enum class MergeMode { Union, Intersect, NotIntersect };
-  void RunMerge(MergeMode mode);
+  // Reads the merge fields and runs the merge `mode`.
+  void RunMergeButton(kelvara::MergeMode mode);
   void ChooseInto(int editId, kelvara::FileDialogKind kind);
   // Launches a job; `expand` selects the expansion.
   void LaunchJob(bool expand);

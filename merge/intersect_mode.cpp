@@ -16,10 +16,10 @@ enum class ReadResult { Ok, OrderError, ReadError };
 
 class IntersectInput {
  public:
-  IntersectInput(MergeInput& in, int number, CKelvaraView& view)
+  IntersectInput(MergeInput& in, int number, Reporter& reporter)
       : in_(in),
         number_(number),
-        view_(view),
+        reporter_(reporter),
         previousK_(static_cast<uint64_t>(in.k)),
         kText_(in.kLines.KText(in.line)) {}
 
@@ -66,15 +66,15 @@ class IntersectInput {
 
  private:
   [[gnu::noinline]] ReadResult ReportOrderError() {
-    view_.LogError("*E* Previous k" + std::to_string(number_) + " " +
+    reporter_.LogError("*E* Previous k" + std::to_string(number_) + " " +
                    std::to_string(static_cast<int64_t>(previousK_)) + " > current line " + in_.line.ToString());
     return ReadResult::OrderError;
   }
 
   [[gnu::noinline]] ReadResult SkipLinesOutOfRange() {
     while (OutOfRange()) {
-      view_.LogError("*E* Invalid i64k" + std::to_string(number_) + " in line " + in_.line.ToString() + ".");
-      view_.TakeLogSnapshot();
+      reporter_.LogError("*E* Invalid i64k" + std::to_string(number_) + " in line " + in_.line.ToString() + ".");
+      reporter_.TakeSnapshot();
       if (ReadResult r = Advance(); r != ReadResult::Ok) return r;
     }
     return ReadResult::Ok;
@@ -82,18 +82,18 @@ class IntersectInput {
 
   MergeInput& in_;
   int number_;
-  CKelvaraView& view_;
+  Reporter& reporter_;
   uint64_t previousK_;      // the latest k at the base n that passed the order check
   std::string_view kText_;  // the digits of the current line that are the text of k, or empty
 };
 
 }  // namespace
 
-LoopResult RunIntersectSteps(CKelvaraView& view, MergeInput& in1, MergeInput& in2, LineCopier& out,
+LoopResult RunIntersectSteps(Reporter& reporter, MergeInput& in1, MergeInput& in2, LineCopier& out,
                              TextWriter& log, StepCounter& steps) {
   LoopResult result;
-  IntersectInput a(in1, 1, view);
-  IntersectInput b(in2, 2, view);
+  IntersectInput a(in1, 1, reporter);
+  IntersectInput b(in2, 2, reporter);
   auto stop = [&](ReadResult r) {
     result.end = r == ReadResult::OrderError ? LoopEnd::OrderError : LoopEnd::ReadError;
     if (r == ReadResult::ReadError) result.error = in1.ReadError() ? in1.ReadError() : in2.ReadError();

@@ -6,10 +6,9 @@
 #include <string>
 
 #include "fileio/line_copier.h"
-#include "fileio/run_control.h"
 #include "fileio/text_writer.h"
-#include "form/kelvara_view.h"
 #include "merge/merge_input.h"
+#include "operation/reporter.h"
 
 namespace kelvara::merge {
 
@@ -39,16 +38,16 @@ class StepCounter {
  public:
   static constexpr uint32_t kProgressInterval = 100000;
 
-  StepCounter(CKelvaraView& view, const MergeInput& in1, const MergeInput& in2, TextWriter& out,
+  StepCounter(Reporter& reporter, const MergeInput& in1, const MergeInput& in2, TextWriter& out,
               TextWriter* log)
-      : view_(view), in1_(in1), in2_(in2), out_(out), log_(log) {}
+      : reporter_(reporter), in1_(in1), in2_(in2), out_(out), log_(log) {}
 
   // Starts a step. False when an output has failed meanwhile (see WriteError()), or when a stop was
   // requested (WriteError() then 0). Both are looked at with the progress, which comes often enough
   // to stop within milliseconds; a read that the stop interrupted ends its input at once.
   bool Begin() {
     if (++steps_ != nextProgress_) return true;
-    return !StopRequested() && ShowProgress();
+    return !reporter_.StopRequested() && ShowProgress();
   }
   // The first error of the outputs, 0 when none.
   int WriteError() const {
@@ -61,12 +60,12 @@ class StepCounter {
     nextProgress_ += kProgressInterval;
     // The share read is that of the larger input, which the merge reads to its end in any case.
     const MergeInput& larger = in1_.file.FileSize() >= in2_.file.FileSize() ? in1_ : in2_;
-    view_.ShowProgress(steps_, larger.file.BytesConsumed(), larger.file.FileSize());
+    reporter_.Progress(steps_, larger.file.BytesConsumed(), larger.file.FileSize());
     // A full disk shows up here rather than after the whole input has been read.
     return WriteError() == 0;
   }
 
-  CKelvaraView& view_;
+  Reporter& reporter_;
   const MergeInput& in1_;
   const MergeInput& in2_;
   TextWriter& out_;
@@ -78,7 +77,7 @@ class StepCounter {
 // The three mode loops. Each runs merge steps from the first k lines in hand until both inputs have
 // ended or the loop stops early.
 LoopResult RunUnionSteps(MergeInput& in1, MergeInput& in2, LineCopier& out, StepCounter& steps);
-LoopResult RunIntersectSteps(CKelvaraView& view, MergeInput& in1, MergeInput& in2, LineCopier& out,
+LoopResult RunIntersectSteps(Reporter& reporter, MergeInput& in1, MergeInput& in2, LineCopier& out,
                              TextWriter& log, StepCounter& steps);
 LoopResult RunNotIntersectSteps(MergeInput& in1, MergeInput& in2, LineCopier& out, LineCopier& log,
                                 StepCounter& steps);
