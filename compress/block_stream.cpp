@@ -10,7 +10,6 @@
 #include "compress/lzw_codec.h"
 #include "fileio/bin_file.h"
 #include "fileio/error_text.h"
-#include "form/kelvara_view.h"
 #include "operation/messages.h"
 #include "os/file_system.h"
 
@@ -30,53 +29,54 @@ kelvara::os::ErrorCode ReadUpTo(kelvara::os::FileHandle file, uint8_t* data, siz
   return 0;
 }
 
-// Compresses the collected text as one block and writes its stream.
-bool WriteBlock(CKelvaraView& view, CEBinFile& file) {
-  const std::string failure = kelvara::CompressAndWriteBlock(view.m_compBuffer.data(), view.m_nCompCount,
-                                                             view.m_rawBuffer.data(), view.m_nRawCount, file.GetHandle());
+}  // namespace
+
+namespace kelvara {
+
+bool BlockStreamWriter::WriteBlock(CEBinFile& file) {
+  const std::string failure =
+      CompressAndWriteBlock(m_compBuffer.data(), m_nCompCount, m_rawBuffer.data(), m_nRawCount, file.GetHandle());
   if (failure.empty()) return true;
-  view.PostError(failure);
+  reporter_.LogError(failure);
   return false;
 }
 
-// GetBuffer reads the next chunk of the file while less than a whole stream may be pending.
-bool NeedsRead(const CKelvaraView& view) {
-  return view.m_nCompCount - view.m_nCompPos < kelvara::BLOCK_SIZE && view.m_nFileSize - view.m_nFileRead != 0;
-}
-
-// GetBuffer decodes the next stream while less than a block of text is waiting.
-bool NeedsDecode(const CKelvaraView& view) {
-  return view.m_nCompPos < view.m_nCompCount && view.m_nRawCount - view.m_nRawPos < kelvara::BLOCK_SIZE;
-}
-
-}  // namespace
-
-bool CKelvaraView::PutBuffer(const uint8_t* data, int32_t count, CEBinFile& file) {
+bool BlockStreamWriter::PutBuffer(const uint8_t* data, int32_t count, CEBinFile& file) {
   std::memcpy(m_rawBuffer.data() + m_nRawCount, data, static_cast<size_t>(count));
   m_nRawCount += count;
-  if (m_nRawCount < kelvara::BLOCK_SIZE) return true;
-  if (!WriteBlock(*this, file)) return false;
+  if (m_nRawCount < BLOCK_SIZE) return true;
+  if (!WriteBlock(file)) return false;
   m_nRawCount = 0;
   m_nCompCount = 0;
   return true;
 }
 
-bool CKelvaraView::FlushBuffer(CEBinFile& file) {
+bool BlockStreamWriter::FlushBuffer(CEBinFile& file) {
   if (m_nRawCount == 0) return true;
-  if (!WriteBlock(*this, file)) return false;
+  if (!WriteBlock(file)) return false;
   m_nRawCount = 0;
   return true;
 }
 
-bool CKelvaraView::OpenBuffer(CEBinFile& file) {
+// GetBuffer reads the next chunk of the file while less than a whole stream may be pending.
+bool BlockStreamReader::NeedsRead() const {
+  return m_nCompCount - m_nCompPos < BLOCK_SIZE && m_nFileSize - m_nFileRead != 0;
+}
+
+// GetBuffer decodes the next stream while less than a block of text is waiting.
+bool BlockStreamReader::NeedsDecode() const {
+  return m_nCompPos < m_nCompCount && m_nRawCount - m_nRawPos < BLOCK_SIZE;
+}
+
+bool BlockStreamReader::OpenBuffer(CEBinFile& file) {
   uint64_t size = 0;
   if (const kelvara::os::ErrorCode error = kelvara::os::Size(file.GetHandle(), size)) {
     // The size query shares the wording of a failed write.
-    PostError("*E* Write error " + kelvara::ErrorText(error));
+    reporter_.LogError("*E* Write error " + ErrorText(error));
     return false;
   }
   // A pipe or a device has no size: it is read to its end.
-  m_bFileSizeKnown = kelvara::os::HasSize(file.GetHandle());
+  m_bFileSizeKnown = os::HasSize(file.GetHandle());
   m_nFileSize = m_bFileSizeKnown ? static_cast<int64_t>(size) : INT64_MAX;
   m_nFileRead = 0;
   m_nRawCount = 0;
@@ -86,26 +86,25 @@ bool CKelvaraView::OpenBuffer(CEBinFile& file) {
   return true;
 }
 
-bool CKelvaraView::GetBuffer(std::string& line, CEBinFile& file) {
-  using kelvara::BLOCK_SIZE;
+bool BlockStreamReader::GetBuffer(std::string& line, CEBinFile& file) {
   line.clear();
 
   // Keep at least one whole stream in memory: no stream is longer than BLOCK_SIZE bytes.
-  if (NeedsRead(*this)) {
+  if (NeedsRead()) {
     const int32_t pending = m_nCompCount - m_nCompPos;
     const int64_t left = m_nFileSize - m_nFileRead;
     const auto wanted = static_cast<size_t>(std::min<int64_t>(left, BLOCK_SIZE));
     std::memmove(m_compBuffer.data(), m_compBuffer.data() + m_nCompPos, static_cast<size_t>(pending));
     size_t got = 0;
     if (const kelvara::os::ErrorCode error = ReadUpTo(file.GetHandle(), m_compBuffer.data() + pending, wanted, got)) {
-      PostError("*E* Read error " + kelvara::ErrorText(error));
+      reporter_.LogError("*E* Read error " + ErrorText(error));
       return false;
     }
     m_nFileRead += static_cast<int64_t>(got);
     if (got < wanted) {
       // A file that ends before the size it had at the open was cut under the run.
       if (m_bFileSizeKnown) {
-        PostError(kelvara::text::kReadError + kelvara::ErrorText(kelvara::kFileShrankError));
+        reporter_.LogError(text::kReadError + ErrorText(kFileShrankError));
         return false;
       }
       m_nFileSize = m_nFileRead;
@@ -114,18 +113,18 @@ bool CKelvaraView::GetBuffer(std::string& line, CEBinFile& file) {
     m_nCompPos = 0;
   }
 
-  if (NeedsDecode(*this)) {
+  if (NeedsDecode()) {
     const int32_t undelivered = m_nRawCount - m_nRawPos;
     std::memmove(m_rawBuffer.data(), m_rawBuffer.data() + m_nRawPos, static_cast<size_t>(undelivered));
     m_nRawCount = undelivered;
     m_nRawPos = 0;
     int32_t decoded = 0;
     uint32_t used = 0;
-    const int32_t result = kelvara::DecompressBuffer(
-        m_rawBuffer.data() + m_nRawCount, kelvara::DECODE_WINDOW, decoded, m_compBuffer.data() + m_nCompPos,
+    const int32_t result = DecompressBuffer(
+        m_rawBuffer.data() + m_nRawCount, DECODE_WINDOW, decoded, m_compBuffer.data() + m_nCompPos,
         static_cast<uint32_t>(m_nCompCount - m_nCompPos), used, /*acceptLeadingZero=*/true);
     if (result != 0) {
-      PostError("DecompressBuffer failed with code " + std::to_string(result));
+      reporter_.LogError("DecompressBuffer failed with code " + std::to_string(result));
       return false;
     }
     m_nCompPos += static_cast<int32_t>(used);
@@ -147,17 +146,15 @@ bool CKelvaraView::GetBuffer(std::string& line, CEBinFile& file) {
   return true;
 }
 
-namespace kelvara {
-
-std::string_view DeliverableLines(const CKelvaraView& view) {
-  if (NeedsRead(view)) return {};
-  const auto* const text = reinterpret_cast<const char*>(view.m_rawBuffer.data());
-  const int32_t start = view.m_nRawPos;
-  const int32_t end = view.m_nRawCount;
+std::string_view BlockStreamReader::DeliverableLines() const {
+  if (NeedsRead()) return {};
+  const auto* const text = reinterpret_cast<const char*>(m_rawBuffer.data());
+  const int32_t start = m_nRawPos;
+  const int32_t end = m_nRawCount;
   // While streams are pending, a line may be handed out without decoding only if at least a block of
   // text is undelivered where it starts; once every stream is decoded, every whole line may.
   int32_t lastStart = end;
-  if (view.m_nCompPos < view.m_nCompCount) lastStart = end - BLOCK_SIZE;
+  if (m_nCompPos < m_nCompCount) lastStart = end - BLOCK_SIZE;
   if (lastStart < start) return {};
   // The run ends with the line that holds lastStart, or with the last whole line before it.
   const char* stop = nullptr;
@@ -169,7 +166,5 @@ std::string_view DeliverableLines(const CKelvaraView& view) {
   }
   return {text + start, static_cast<size_t>(stop + 1 - (text + start))};
 }
-
-void SkipDeliveredText(CKelvaraView& view, int32_t bytes) { view.m_nRawPos += bytes; }
 
 }  // namespace kelvara

@@ -1,18 +1,18 @@
 // The compression job: an input file becomes a compressed Vantrel file of difference text, the header
 // line and the first k line kept as read and every further k line stored as the difference of its
 // normalised k to the one before.
+#include <memory>
 #include <string>
 
 #include "compress/block_stream.h"
 #include "compress/block_writer.h"
-#include "compress/job_guard.h"
+#include "compress/jobs.h"
 #include "fileio/bin_file.h"
 #include "fileio/decimal_format.h"
 #include "fileio/error_text.h"
 #include "fileio/run_control.h"
 #include "fileio/line_view.h"
 #include "fileio/text_file.h"
-#include "form/kelvara_view.h"
 #include "operation/messages.h"
 #include "inputfile/k_line_view.h"
 #include "inputfile/vantrel_format.h"
@@ -27,62 +27,69 @@ void EndStoredLine(std::string& line) {
   if (!line.empty() && line.back() != '\n') line += '\n';
 }
 
-bool Store(CKelvaraView& view, const std::string& line, CEBinFile& output) {
-  if (view.PutBuffer(reinterpret_cast<const uint8_t*>(line.data()), static_cast<int32_t>(line.size()), output)) {
+bool Store(kelvara::Reporter& reporter, kelvara::BlockStreamWriter& stream, const std::string& line,
+           CEBinFile& output) {
+  if (stream.PutBuffer(reinterpret_cast<const uint8_t*>(line.data()), static_cast<int32_t>(line.size()), output)) {
     return true;
   }
-  view.PostError("PutBuffer failed");
+  reporter.LogError("PutBuffer failed");
   return false;
 }
 
 // A block written in the background failed: its line, then the job's.
-void ReportBlockFailure(CKelvaraView& view, const kelvara::AsyncBlockWriter& blocks) {
-  view.PostError(blocks.Failure());
-  view.PostError("PutBuffer failed");
+void ReportBlockFailure(kelvara::Reporter& reporter, const kelvara::AsyncBlockWriter& blocks) {
+  reporter.LogError(blocks.Failure());
+  reporter.LogError("PutBuffer failed");
 }
 
 // Reports why a read gave no line: a failed read, or the given reason. A read that a stop request
 // ended is neither: the job then ends without a line of its own.
-void ReportNoLine(CKelvaraView& view, const TextFileC& input, const char* reason) {
-  if (input.ReadError() == 0 && kelvara::StopRequested()) return;
+void ReportNoLine(kelvara::Reporter& reporter, const TextFileC& input, const char* reason) {
+  if (input.ReadError() == 0 && reporter.StopRequested()) return;
   if (input.ReadError() != 0) {
-    view.PostError(kelvara::text::kReadError + kelvara::ErrorText(input.ReadError()));
+    reporter.LogError(kelvara::text::kReadError + kelvara::ErrorText(input.ReadError()));
     return;
   }
-  view.PostError(reason);
+  reporter.LogError(reason);
 }
 
-void Compress(CKelvaraView& view, const std::string& inPath, const std::string& outPath) {
-  if (!DosObjC(inPath).Exists()) return view.PostError(inPath + kelvara::text::kInput1Missing);
+// Sets `completed` when the job gets to its closing lines.
+void Compress(kelvara::Reporter& reporter, const kelvara::CompressionRequest& request, bool& completed) {
+  const std::string& inPath = request.inPath;
+  const std::string& outPath = request.outPath;
+  const auto aborted = [&] { return request.abort != nullptr && request.abort->load(std::memory_order_relaxed) != 0; };
+  if (!DosObjC(inPath).Exists()) return reporter.LogError(inPath + kelvara::text::kInput1Missing);
   TextFileC input(inPath);
   std::string error;
   // An open that a stop request broke off is no failure: the job just ends.
   if (!input.OpenRead()) {
-    if (kelvara::StopRequested()) return;
+    if (reporter.StopRequested()) return;
     input.GetErrorText(error);
-    return view.PostError(kelvara::text::kCannotOpenInput + inPath + ".  " + error);
+    return reporter.LogError(kelvara::text::kCannotOpenInput + inPath + ".  " + error);
   }
   CEBinFile output(outPath);
   if (!output.sglWriteOpenNew(error)) {
-    if (kelvara::StopRequested()) return;
-    view.PostError("*E* Output file " + outPath + " failed to open.");
-    return view.PostLog("   " + error);
+    if (reporter.StopRequested()) return;
+    reporter.LogError("*E* Output file " + outPath + " failed to open.");
+    return reporter.Log("   " + error);
   }
-  view.PostLog("Compression started " + inPath);
+  reporter.Log("Compression started " + inPath);
+  // Too large for a worker's stack.
+  const auto stream = std::make_unique<kelvara::BlockStreamWriter>(reporter);
 
   std::string line;
   input.ReadLine(line);
-  if (line.empty()) return ReportNoLine(view, input, "Vantrel Input File 1 is empty");
+  if (line.empty()) return ReportNoLine(reporter, input, "Vantrel Input File 1 is empty");
   EndStoredLine(line);
-  if (!Store(view, line, output)) return;
+  if (!Store(reporter, *stream, line, output)) return;
 
   input.ReadLine(line);
-  if (line.empty()) return ReportNoLine(view, input, "Vantrel Input File 1 has no data");
+  if (line.empty()) return ReportNoLine(reporter, input, "Vantrel Input File 1 has no data");
   int64_t baseK = 0;
   int32_t baseN = 0;
-  if (kelvara::ReadKLine(line, baseK, baseN) != 2) return view.PostError("Base n value not found in 2nd line");
+  if (kelvara::ReadKLine(line, baseK, baseN) != 2) return reporter.LogError("Base n value not found in 2nd line");
   EndStoredLine(line);
-  if (!Store(view, line, output)) return;
+  if (!Store(reporter, *stream, line, output)) return;
 
   int64_t previousK = baseK;
   uint64_t count = 0;
@@ -96,51 +103,51 @@ void Compress(CKelvaraView& view, const std::string& inPath, const std::string& 
   for (;;) {
     input.ReadLineView(kLine, line);
     // Abort drops the line just read; what came before is written as a complete file.
-    if (view.m_bAbort.load(std::memory_order_relaxed) != 0 || kLine.empty()) break;
+    if (aborted() || kLine.empty()) break;
     int64_t k = 0;
     int32_t n = 0;
     if (reader.Read(kLine, k, n) != 2) {
-      if (!blocks.Wait()) return ReportBlockFailure(view, blocks);
-      view.PostError("Invalid line");
-      return view.PostLog(kLine.ToString());
+      if (!blocks.Wait()) return ReportBlockFailure(reporter, blocks);
+      reporter.LogError("Invalid line");
+      return reporter.Log(kLine.ToString());
     }
     k = kelvara::NormalizedK(k, n, baseN);
     // Differences wrap in 64 bits; the expansion adds them back the same way. The line is collected
     // in place: below a block, the buffer has room for any line.
     const auto d = static_cast<int64_t>(static_cast<uint64_t>(k) - static_cast<uint64_t>(previousK));
-    char* const collected = reinterpret_cast<char*>(view.m_rawBuffer.data());
-    char* end = kelvara::FormatInt64(collected + view.m_nRawCount, d);
+    char* const collected = reinterpret_cast<char*>(stream->m_rawBuffer.data());
+    char* end = kelvara::FormatInt64(collected + stream->m_nRawCount, d);
     *end++ = '\n';
-    view.m_nRawCount = static_cast<int32_t>(end - collected);
+    stream->m_nRawCount = static_cast<int32_t>(end - collected);
     previousK = k;
     ++count;
-    if (view.m_nRawCount >= kelvara::BLOCK_SIZE) {
-      if (!blocks.Submit(view.m_rawBuffer.data(), view.m_nRawCount)) return ReportBlockFailure(view, blocks);
-      view.m_nRawCount = 0;
-      view.m_nCompCount = 0;
+    if (stream->m_nRawCount >= kelvara::BLOCK_SIZE) {
+      if (!blocks.Submit(stream->m_rawBuffer.data(), stream->m_nRawCount)) return ReportBlockFailure(reporter, blocks);
+      stream->m_nRawCount = 0;
+      stream->m_nCompCount = 0;
     }
   }
-  if (!blocks.Wait()) return ReportBlockFailure(view, blocks);
-  if (input.ReadError() != 0) return ReportNoLine(view, input, "");
-  if (!view.FlushBuffer(output)) return view.PostError("PutBuffer failed");
+  if (!blocks.Wait()) return ReportBlockFailure(reporter, blocks);
+  if (input.ReadError() != 0) return ReportNoLine(reporter, input, "");
+  if (!stream->FlushBuffer(output)) return reporter.LogError("PutBuffer failed");
   // The file counts as written only once it is closed without an error.
   if (const int failure = output.Close()) {
-    return view.PostError(kelvara::text::kWriteError + kelvara::ErrorText(failure));
+    return reporter.LogError(kelvara::text::kWriteError + kelvara::ErrorText(failure));
   }
-  if (view.m_bAbort != 0) view.PostLog("Compression aborted");
-  view.PostLog(std::to_string(count + 2) + " lines processed");
-  view.PostLog("Compression finished " + inPath);
-  view.MarkCompleted();
+  if (aborted()) reporter.Log("Compression aborted");
+  reporter.Log(std::to_string(count + 2) + " lines processed");
+  reporter.Log("Compression finished " + inPath);
+  completed = true;
 }
 
 }  // namespace
 
-void CKelvaraView::RunCompressionJob() {
-  m_nRawCount = 0;
-  m_nCompCount = 0;
-  kelvara::BusyScope busy(*this);
-  // The launch made these copies while no job ran; nothing changes them until the job ends.
-  const std::string inPath = m_strJobInFile;
-  const std::string outPath = m_strJobOutFile;
-  Compress(*this, inPath, outPath);
+namespace kelvara {
+
+RunOutcome RunCompression(const CompressionRequest& request, Reporter& reporter) {
+  bool completed = false;
+  Compress(reporter, request, completed);
+  return completed ? RunOutcome::Completed : RunOutcome::EndedEarly;
 }
+
+}  // namespace kelvara

@@ -11,7 +11,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "compress/job_guard.h"
+#include "compress/block_stream.h"
+#include "compress/jobs.h"
 #include "fileio/bin_file.h"
 #include "fileio/decimal_format.h"
 #include "fileio/eight_digits.h"
@@ -19,20 +20,20 @@
 #include "fileio/hand_over.h"
 #include "fileio/run_control.h"
 #include "fileio/text_file.h"
-#include "form/kelvara_view.h"
 #include "operation/messages.h"
 #include "inputfile/vantrel_format.h"
 
 namespace {
 
 // Takes the next stored line; false (with the reason posted) when there is none.
-bool TakeStoredLine(CKelvaraView& view, std::string& line, CEBinFile& input) {
-  if (!view.GetBuffer(line, input)) {
-    view.PostError("GetBuffer failed");
+bool TakeStoredLine(kelvara::Reporter& reporter, kelvara::BlockStreamReader& stream, std::string& line,
+                    CEBinFile& input) {
+  if (!stream.GetBuffer(line, input)) {
+    reporter.LogError("GetBuffer failed");
     return false;
   }
   if (line.empty()) {
-    view.PostError("GetBuffer first line is empty");
+    reporter.LogError("GetBuffer first line is empty");
     return false;
   }
   return true;
@@ -213,73 +214,79 @@ class LineRebuilder {
       [this](const Batch& batch) { formatter_.Format(batch.values, batch.count); }};
 };
 
-void Expand(CKelvaraView& view, const std::string& inPath, const std::string& outPath, bool normalize) {
+// Sets `completed` when the job gets to its closing lines.
+void Expand(kelvara::Reporter& reporter, const kelvara::ExpansionRequest& request, bool& completed) {
+  const std::string& inPath = request.inPath;
+  const std::string& outPath = request.outPath;
   TextFileC output(outPath);
   std::string error;
   // An open that a stop request broke off is no failure: the job just ends.
   if (!output.OpenWrite()) {
-    if (kelvara::StopRequested()) return;
+    if (reporter.StopRequested()) return;
     output.GetErrorText(error);
-    return view.PostError(kelvara::text::kCannotOpenJobOutput + outPath + ".  " + error);
+    return reporter.LogError(kelvara::text::kCannotOpenJobOutput + outPath + ".  " + error);
   }
   CEBinFile input(inPath);
   if (!input.sglReadOpen(error)) {
-    if (kelvara::StopRequested()) return;
-    view.PostError("*E* Input file " + inPath + " failed to open.");
-    return view.PostLog("   " + error);
+    if (reporter.StopRequested()) return;
+    reporter.LogError("*E* Input file " + inPath + " failed to open.");
+    return reporter.Log("   " + error);
   }
-  view.PostLog("Expansion started " + inPath);
-  if (!view.OpenBuffer(input)) return view.PostError("OpenBuffer failed");
+  reporter.Log("Expansion started " + inPath);
+  // Too large for a worker's stack.
+  const auto stream = std::make_unique<kelvara::BlockStreamReader>(reporter);
+  if (!stream->OpenBuffer(input)) return reporter.LogError("OpenBuffer failed");
 
   kelvara::TextWriter& out = *output.GetFile();
   std::string line;
-  if (!TakeStoredLine(view, line, input)) return;
+  if (!TakeStoredLine(reporter, *stream, line, input)) return;
   out.Write(line);
-  if (!TakeStoredLine(view, line, input)) return;
+  if (!TakeStoredLine(reporter, *stream, line, input)) return;
   out.Write(line);
   int64_t baseK = 0;
   int32_t baseN = 0;
-  if (kelvara::ReadKLine(line, baseK, baseN) != 2) return view.PostError("Base n value not found in 2nd line");
+  if (kelvara::ReadKLine(line, baseK, baseN) != 2) return reporter.LogError("Base n value not found in 2nd line");
 
   uint64_t count = 0;
   {
     // Written on every way out, so that the output holds every line rebuilt before the end.
-    auto rebuilder = std::make_unique<LineRebuilder>(out, baseK, baseN, normalize);
+    auto rebuilder = std::make_unique<LineRebuilder>(out, baseK, baseN, request.normalize);
     // The runs lie in the stream's text buffer, all of which may be read.
-    const char* const readable = reinterpret_cast<const char*>(view.m_rawBuffer.data() + view.m_rawBuffer.size());
+    const char* const readable = stream->TextBufferEnd();
     for (;;) {
       // A stop request ends the job at a block's worth of lines, without its closing line.
-      if (kelvara::StopRequested()) return;
+      if (reporter.StopRequested()) return;
       // Most lines are taken straight from the decoded text; GetBuffer takes each line before which
       // it has to read or decode, exactly as it would if it handed out every line.
-      const std::string_view run = kelvara::DeliverableLines(view);
+      const std::string_view run = stream->DeliverableLines();
       if (!run.empty()) {
         const size_t done = rebuilder->AddLines(run, readable);
-        kelvara::SkipDeliveredText(view, static_cast<int32_t>(done));
-        if (done != run.size()) return view.PostError("Diff value not found in line");
+        stream->SkipDeliveredText(static_cast<int32_t>(done));
+        if (done != run.size()) return reporter.LogError("Diff value not found in line");
         continue;
       }
       // A failed take ends the data like its end; GetBuffer has posted why.
-      if (!view.GetBuffer(line, input) || line.empty()) break;
-      if (!rebuilder->Add(line)) return view.PostError("Diff value not found in line");
+      if (!stream->GetBuffer(line, input) || line.empty()) break;
+      if (!rebuilder->Add(line)) return reporter.LogError("Diff value not found in line");
     }
     rebuilder->Finish();
     count = rebuilder->count();
   }
   // The output counts as written only once it is flushed and closed without an error.
-  if (int failure = output.Commit()) return view.PostError(kelvara::text::kWriteError + kelvara::ErrorText(failure));
-  view.PostLog(std::to_string(count + 2) + " lines processed");
-  view.PostLog("Expansion finished " + inPath);
-  view.MarkCompleted();
+  if (int failure = output.Commit()) return reporter.LogError(kelvara::text::kWriteError + kelvara::ErrorText(failure));
+  reporter.Log(std::to_string(count + 2) + " lines processed");
+  reporter.Log("Expansion finished " + inPath);
+  completed = true;
 }
 
 }  // namespace
 
-void CKelvaraView::RunExpansionJob() {
-  m_nRawCount = 0;
-  m_nCompCount = 0;
-  kelvara::BusyScope busy(*this);
-  const std::string inPath = m_strJobInFile;
-  const std::string outPath = m_strJobOutFile;
-  Expand(*this, inPath, outPath, m_bNoNormalize == 0);
+namespace kelvara {
+
+RunOutcome RunExpansion(const ExpansionRequest& request, Reporter& reporter) {
+  bool completed = false;
+  Expand(reporter, request, completed);
+  return completed ? RunOutcome::Completed : RunOutcome::EndedEarly;
 }
+
+}  // namespace kelvara

@@ -1,6 +1,9 @@
-// Compress and Expand: the checks before a job, its launch on a worker thread, and the thread
-// procedures.
+// Compress and Expand: the checks before a job, its launch on a worker thread, the thread procedures,
+// and the reporter through which a job's lines reach the log from the worker.
+#include "compress/jobs.h"
+#include "fileio/run_control.h"
 #include "fileio/text_file.h"
+#include "form/busy_scope.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
 #include "form/messages.h"
@@ -8,6 +11,27 @@
 
 using kelvara::MessageButtons;
 using kelvara::MessageIcon;
+
+namespace {
+
+// A job's reporter, on the worker thread: its lines are posted to the log, never appended there; a job
+// shows no message box, asks no question and has no rolling progress line.
+class PostingReporter : public kelvara::Reporter {
+ public:
+  explicit PostingReporter(CKelvaraView& view) : view_(view) {}
+  void Log(std::string_view line) override { view_.PostLog(line); }
+  void LogError(std::string_view line) override { view_.PostError(line); }
+  void Alert(std::string_view) override {}
+  bool Ask(std::string_view) override { return false; }
+  void TakeSnapshot() override {}
+  void Progress(uint32_t, uint64_t, uint64_t) override {}
+  bool StopRequested() const override { return kelvara::StopRequested(); }
+
+ private:
+  CKelvaraView& view_;
+};
+
+}  // namespace
 
 void CKelvaraView::OnCompress() { LaunchJob(/*expand=*/false); }
 
@@ -42,6 +66,19 @@ void CKelvaraView::LaunchJob(bool expand) {
     m_bBusy = 0;
     LogError("*E* Unable to start the worker thread.");
   }
+}
+
+void CKelvaraView::RunCompressionJob() {
+  kelvara::BusyScope busy(*this);
+  PostingReporter reporter(*this);
+  // The launch made the path copies while no job ran; nothing changes them until the job ends.
+  m_runOutcome = kelvara::RunCompression({m_strJobInFile, m_strJobOutFile, &m_bAbort}, reporter);
+}
+
+void CKelvaraView::RunExpansionJob() {
+  kelvara::BusyScope busy(*this);
+  PostingReporter reporter(*this);
+  m_runOutcome = kelvara::RunExpansion({m_strJobInFile, m_strJobOutFile, m_bNoNormalize == 0}, reporter);
 }
 
 unsigned DoCompThread(void* view) {

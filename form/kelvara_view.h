@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "compress/block_stream.h"
 #include "form/form_services.h"
 #include "merge/merge.h"
 #include "operation/frame.h"
@@ -134,27 +133,9 @@ class CKelvaraView : public kelvara::Reporter {
   std::string m_strLogFile;
   std::string m_strActivity;
 
-  // Compressed block stream state, used only by a running job.
-  std::array<uint8_t, kelvara::STREAM_BUFFER_SIZE> m_rawBuffer;
-  std::array<uint8_t, kelvara::STREAM_BUFFER_SIZE> m_compBuffer;
-  int32_t m_nRawCount = 0;
-  int32_t m_nCompCount = 0;
-  int32_t m_nRawPos = 0;
-  int32_t m_nCompPos = 0;
-
   std::atomic<int> m_bNoNormalize{0};
   std::atomic<int> m_bAbort{0};
   std::atomic<int> m_bBusy{0};
-
-  int64_t m_nFileSize = 0;
-  int64_t m_nFileRead = 0;
-  bool m_bFileSizeKnown = true;  // false for a pipe or device, which is read to its end
-
-  // The compressed block stream (run by the jobs on the worker thread).
-  bool PutBuffer(const uint8_t* data, int32_t count, CEBinFile& file);
-  bool FlushBuffer(CEBinFile& file);
-  bool OpenBuffer(CEBinFile& file);
-  bool GetBuffer(std::string& line, CEBinFile& file);
 
  private:
   // Reads the merge fields and runs the merge `mode`.

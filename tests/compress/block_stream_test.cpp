@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "compress/job_bench.h"
 #include "fileio/bin_file.h"
 #include "support/linux_only.h"
+#include "support/recording_reporter.h"
 
 namespace kelvara {
 namespace {
@@ -22,6 +24,7 @@ using testing::CompressedFileOf;
 using testing::JobBench;
 using testing::LogLines;
 using testing::ReadAll;
+using testing::RecordingReporter;
 using testing::WithoutCr;
 
 using Lines = std::vector<std::string>;
@@ -45,15 +48,16 @@ enum class Take { All, First, Half };
 // Reads the file through the view: one GetBuffer call per line, or (with `take`) every run that
 // DeliverableLines offers first, skipping what was taken.
 Reading ReadStream(const std::string& path, const Take* take) {
-  JobBench bench;
+  RecordingReporter reporter;
   CEBinFile file(path);
   std::string error;
   EXPECT_TRUE(file.sglReadOpen(error)) << error;
   Reading reading;
-  EXPECT_TRUE(bench.view.OpenBuffer(file));
+  const auto stream = std::make_unique<BlockStreamReader>(reporter);
+  EXPECT_TRUE(stream->OpenBuffer(file));
   std::string line;
   for (;;) {
-    const std::string_view run = take == nullptr ? std::string_view() : DeliverableLines(bench.view);
+    const std::string_view run = take == nullptr ? std::string_view() : stream->DeliverableLines();
     if (!run.empty()) {
       EXPECT_EQ(run.back(), '\n');
       size_t end = run.size();
@@ -67,10 +71,10 @@ Reading ReadStream(const std::string& path, const Take* take) {
         reading.lines.emplace_back(run.substr(start, lf + 1 - start));
         start = lf + 1;
       }
-      SkipDeliveredText(bench.view, static_cast<int32_t>(end));
+      stream->SkipDeliveredText(static_cast<int32_t>(end));
       continue;
     }
-    if (!bench.view.GetBuffer(line, file)) {
+    if (!stream->GetBuffer(line, file)) {
       reading.failed = true;
       reading.last = line;
       break;
@@ -78,8 +82,8 @@ Reading ReadStream(const std::string& path, const Take* take) {
     if (line.empty()) break;
     reading.lines.push_back(line);
   }
-  bench.form.Pump(bench.view);
-  reading.log = LogLines(bench.view.GetActivityText());
+  // The stream says nothing but error lines.
+  for (const std::string& said : reporter.said) reading.log.push_back(said.substr(said.find(": ") + 2));
   return reading;
 }
 
@@ -195,22 +199,20 @@ TEST(BlockStreamTest, AFileCutUnderTheReaderIsAReadError) {
   maker.Compress(maker.dir.Write("in.txt", text), maker.dir / "in.bin");
   const std::string whole = ReadAll(maker.dir / "in.bin");
   ASSERT_GT(whole.size(), 3u * BLOCK_SIZE);
-  JobBench bench;
-  const std::string path = bench.dir.Write("in.bin", whole);
+  const std::string path = maker.dir.Write("cut.bin", whole);
   CEBinFile file(path);
   std::string error;
   ASSERT_TRUE(file.sglReadOpen(error)) << error;
-  ASSERT_TRUE(bench.view.OpenBuffer(file));
+  RecordingReporter reporter;
+  const auto stream = std::make_unique<BlockStreamReader>(reporter);
+  ASSERT_TRUE(stream->OpenBuffer(file));
   std::string line;
-  ASSERT_TRUE(bench.view.GetBuffer(line, file));
+  ASSERT_TRUE(stream->GetBuffer(line, file));
   EXPECT_EQ(line, "7:a\n");
   std::filesystem::resize_file(path, 2 * BLOCK_SIZE);
-  while (bench.view.GetBuffer(line, file) && !line.empty()) {
+  while (stream->GetBuffer(line, file) && !line.empty()) {
   }
-  bench.form.Pump(bench.view);
-  EXPECT_EQ(LogLines(bench.view.GetActivityText()),
-            Lines{"*E* Read error The file became shorter while it was read."});
-  EXPECT_TRUE(bench.view.HasLoggedError());
+  EXPECT_EQ(reporter.said, Lines{"error: *E* Read error The file became shorter while it was read."});
 }
 
 }  // namespace
