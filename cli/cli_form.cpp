@@ -10,8 +10,11 @@
 
 namespace kelvara::cli {
 
-CliForm::CliForm(bool assumeYes, ShownPaths shownPaths)
-    : assumeYes_(assumeYes), shownPaths_(std::move(shownPaths)), stderrIsTerminal_(os::StderrIsTerminal()) {}
+CliForm::CliForm(bool assumeYes, ShownPaths shownPaths, const StopToken& stop)
+    : assumeYes_(assumeYes),
+      stop_(stop),
+      shownPaths_(std::move(shownPaths)),
+      stderrIsTerminal_(os::StderrIsTerminal()) {}
 
 std::string CliForm::Shown(std::string_view text) const { return shownPaths_.Apply(text); }
 
@@ -48,7 +51,7 @@ MessageAnswer CliForm::ShowMessageBox(const std::string& message, const std::str
   }
   // The only question the view asks is the overwrite query. A stop requested before or while it waits
   // for the answer is a No: nothing is written.
-  if (kelvara::StopRequested()) return MessageAnswer::No;
+  if (stop_.Requested()) return MessageAnswer::No;
   if (assumeYes_) return MessageAnswer::Yes;
   if (!os::StdinIsTerminal()) {
     std::fprintf(stderr, "%s [y/N] no (standard input is not a terminal; --yes answers yes)\n", text.c_str());

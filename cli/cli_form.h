@@ -12,6 +12,7 @@
 
 #include "cli/shown_path.h"
 #include "cli/terminal_progress.h"
+#include "fileio/run_control.h"
 #include "form/form_services.h"
 
 class CKelvaraView;
@@ -21,8 +22,8 @@ namespace kelvara::cli {
 class CliForm : public FormServices {
  public:
   // `assumeYes` answers the overwrite query with Yes (--yes); `shownPaths` is applied to every line
-  // printed.
-  CliForm(bool assumeYes, ShownPaths shownPaths);
+  // printed; a stop requested by `stop` answers the query with No.
+  CliForm(bool assumeYes, ShownPaths shownPaths, const StopToken& stop);
   ~CliForm() override;
 
   void SetField(int id, std::string text) { texts_[id] = std::move(text); }
@@ -58,6 +59,7 @@ class CliForm : public FormServices {
   std::string Shown(std::string_view text) const;
 
   bool assumeYes_;
+  const StopToken& stop_;
   ShownPaths shownPaths_;
   bool stderrIsTerminal_;
   bool liveLineShown_ = false;

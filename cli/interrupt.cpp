@@ -12,7 +12,6 @@
 
 #include "cli/shown_path.h"
 #include "fileio/run_control.h"
-#include "form/kelvara_view.h"
 #include "os/console.h"
 
 namespace kelvara::cli {
@@ -20,17 +19,14 @@ namespace kelvara::cli {
 namespace {
 
 std::atomic<int> g_signal{0};  // taken on whichever thread the signal lands
-std::atomic<CKelvaraView*> g_abortView{nullptr};
-static_assert(std::atomic<CKelvaraView*>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
-              "the signal handler may only touch lock-free atomics");
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler may only touch lock-free atomics");
+StopToken g_stop;
 
-// Takes a stop: notes `signal` if it is the first, asks the run to stop, presses the Abort of the view
-// given to InstallStopHandlers. Async-signal-safe.
+// Takes a stop: notes `signal` if it is the first and asks the run to stop. Async-signal-safe.
 void TakeStop(int signal) noexcept {
   int none = 0;
   g_signal.compare_exchange_strong(none, signal);
-  RequestStop();
-  if (CKelvaraView* view = g_abortView.load()) view->m_bAbort.store(1);
+  g_stop.Request();
 }
 
 bool StopTaken() noexcept { return g_signal.load() != 0; }
@@ -86,13 +82,12 @@ void EndNow(int) noexcept {
 
 }  // namespace
 
-void InstallStopHandlers(CKelvaraView* abortView) {
-  g_abortView = abortView;
+void InstallStopHandlers() {
   SetOutputOpenedHook(&NoteOutput);
   os::InstallStopHandlers(&TakeStop, &StopTaken, &EndNow);
 }
 
-void ForgetAbortView() { g_abortView = nullptr; }
+const StopToken& RunStop() { return g_stop; }
 
 int StopSignal() { return g_signal.load(); }
 

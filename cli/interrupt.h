@@ -1,7 +1,7 @@
 // How kelvara-cli ends: stop signals during a run, the outputs of a stopped run, and its own stdout.
 //
-// SIGINT, SIGTERM and SIGHUP ask the running operation to stop (compress: press Abort). The handler only
-// sets flags; it is installed without SA_RESTART, so that a read blocked on a pipe or a terminal returns
+// SIGINT, SIGTERM and SIGHUP ask the running operation to stop (a compression then ends as after
+// Abort). The handler only sets flags; it is installed without SA_RESTART, so that a read blocked on a pipe or a terminal returns
 // and the operation sees the request at once. A signal that the program was started with ignored stays
 // ignored. After a run that the signal cut short, the outputs it opened for writing are removed and the
 // exit status is 128 + the signal's number.
@@ -9,14 +9,14 @@
 // console's close, logoff and shutdown for SIGHUP (os/console.h).
 #pragma once
 
-class CKelvaraView;
+#include "fileio/run_control.h"
 
 namespace kelvara::cli {
 
-// Installs the stop handlers, and starts noting the outputs that are opened for writing. With
-// `abortView`, a signal also presses that view's Abort, until ForgetAbortView().
-void InstallStopHandlers(CKelvaraView* abortView);
-void ForgetAbortView();
+// Installs the stop handlers, and starts noting the outputs that are opened for writing.
+void InstallStopHandlers();
+// The stop request that the signals make: the run's operations look at it.
+const StopToken& RunStop();
 
 // The first stop signal taken so far, 0 when none.
 int StopSignal();

@@ -104,7 +104,7 @@ std::string UsageFooter() {
 }
 
 int RunCommand(const Command& command, const std::vector<std::string>& values, bool flag, bool assumeYes) {
-  kelvara::cli::CliForm form(assumeYes, kelvara::cli::ShownPaths(values));
+  kelvara::cli::CliForm form(assumeYes, kelvara::cli::ShownPaths(values), kelvara::cli::RunStop());
   for (size_t i = 0; i < values.size(); ++i) form.SetField(command.fieldIds[i], values[i]);
   form.SetCheck(IDC_KEEP_LARGER_P, true);
   if (flag && command.flagName == std::string("--keep-smaller-p")) {
@@ -116,7 +116,8 @@ int RunCommand(const Command& command, const std::vector<std::string>& values, b
   CKelvaraView view(form);
   // A compression that a signal stops ends as after Abort: a valid file, "Compression aborted".
   const bool abortable = command.handler == &CKelvaraView::OnCompress;
-  kelvara::cli::InstallStopHandlers(abortable ? &view : nullptr);
+  kelvara::cli::InstallStopHandlers();
+  view.SetStopToken(kelvara::cli::RunStop());
   (view.*command.handler)();
   int signal = 0;
   {
@@ -125,7 +126,6 @@ int RunCommand(const Command& command, const std::vector<std::string>& values, b
     form.PumpUntilWorkerEnds(view);
     // A signal that comes after the run is over is left to the end of the program.
     signal = kelvara::cli::StopSignal();
-    kelvara::cli::ForgetAbortView();
     kelvara::os::RestartInterruptedCalls();
   }
   form.ClearLiveLine();

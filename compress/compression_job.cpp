@@ -57,9 +57,14 @@ void ReportNoLine(kelvara::Reporter& reporter, const TextFileC& input, const cha
 void Compress(kelvara::Reporter& reporter, const kelvara::CompressionRequest& request, bool& completed) {
   const std::string& inPath = request.inPath;
   const std::string& outPath = request.outPath;
-  const auto aborted = [&] { return request.abort != nullptr && request.abort->load(std::memory_order_relaxed) != 0; };
+  // A stop request ends a compression as Abort does.
+  const auto aborted = [&] {
+    return (request.abort != nullptr && request.abort->load(std::memory_order_relaxed) != 0) ||
+           reporter.StopRequested();
+  };
   if (!DosObjC(inPath).Exists()) return reporter.LogError(inPath + kelvara::text::kInput1Missing);
   TextFileC input(inPath);
+  input.StopOn(reporter.Stop());
   std::string error;
   // An open that a stop request broke off is no failure: the job just ends.
   if (!input.OpenRead()) {

@@ -14,7 +14,7 @@ struct CompressionRequest {
   std::string inPath;
   std::string outPath;
   // Abort, polled once a line: the job then writes what it has collected as a complete file and says
-  // "Compression aborted". None: the job is not abortable.
+  // "Compression aborted". A stop request of the reporter does the same. None: only the stop request.
   const std::atomic<int>* abort = nullptr;
 };
 

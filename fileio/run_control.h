@@ -1,6 +1,6 @@
-// What a front end may ask of a running operation from outside the view, and what it learns back:
-// a request to stop (made from a signal handler, so one lock-free store), and a note of every file
-// opened for writing, so that it can remove the outputs of a run it stopped.
+// What a front end may ask of a running operation from outside it, and what it learns back: a request
+// to stop, and a note of every file opened for writing, so that it can remove the outputs of a run it
+// stopped.
 #pragma once
 
 #include <atomic>
@@ -10,17 +10,20 @@
 
 namespace kelvara {
 
-namespace detail {
-inline std::atomic<bool> g_stopRequested{false};
-}  // namespace detail
+// A request to stop a run, made from anywhere (a signal handler too: one lock-free store) and looked at
+// by the run between its steps: the long loops end at their next look, without a closing line, and a
+// read that a signal interrupts ends its input instead of waiting on (POSIX; Windows has no
+// interrupted reads). Once requested it stays so: a token serves one run.
+class StopToken {
+ public:
+  void Request() noexcept { requested_.store(true, std::memory_order_relaxed); }
+  // One relaxed load: cheap enough for every step of a loop.
+  bool Requested() const noexcept { return requested_.load(std::memory_order_relaxed); }
 
-// Async-signal-safe. The long loops end at their next step without a closing line, and a read
-// interrupted by a signal ends its input instead of waiting on (POSIX; Windows has no interrupted
-// reads, and a stop there is seen at the loops' next look).
-inline void RequestStop() noexcept { detail::g_stopRequested.store(true, std::memory_order_relaxed); }
-inline void ClearStopRequest() noexcept { detail::g_stopRequested.store(false, std::memory_order_relaxed); }
-// One relaxed load: cheap enough for every step of a loop.
-inline bool StopRequested() noexcept { return detail::g_stopRequested.load(std::memory_order_relaxed); }
+ private:
+  std::atomic<bool> requested_{false};
+  static_assert(std::atomic<bool>::is_always_lock_free);
+};
 
 // Called with the path and the handle of each file opened for writing, on the thread that opened it,
 // while the handle is open. None by default.

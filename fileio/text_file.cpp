@@ -212,7 +212,7 @@ bool TextFileC::Fill() {
     }
     // A signal that asked for a stop ends the input here, with no read error: the operation then sees
     // the stop. Any other interruption is retried.
-    if (got.interrupted && !kelvara::StopRequested()) continue;
+    if (got.interrupted && (m_pStop == nullptr || !m_pStop->Requested())) continue;
     m_nReadError = got.error;
     // A file that grew is read to its end; one that ends before its size at the open was cut under
     // the run. (m_nBlockStart is now the count of bytes read.)

@@ -19,6 +19,7 @@
 
 namespace kelvara {
 struct LineView;
+class StopToken;
 }
 
 // A path and an existence test.
@@ -77,6 +78,10 @@ class TextFileC : public DosObjC {
   // The system's text for the error that made the last open fail.
   void GetErrorText(std::string& text) const;
 
+  // A read that a signal interrupts ends the input, like its end, once `token` is requested; otherwise
+  // (and without a token) it is made again.
+  void StopOn(const kelvara::StopToken& token) { m_pStop = &token; }
+
   // Error number of a failed read (0 when none): a read error ends the data like the end of the file,
   // and this tells the two apart. A file that ends before the size it had at the open gives
   // kelvara::kFileShrankError.
@@ -104,6 +109,7 @@ class TextFileC : public DosObjC {
   void DropControls() { m_nControlNext = m_nControlCount = 0; }
 
   std::unique_ptr<kelvara::TextWriter> m_writer;
+  const kelvara::StopToken* m_pStop = nullptr;
   kelvara::os::FileHandle m_hFile;  // open for reading
   bool m_bReading = false;
   bool m_bEof = false;       // the stream has reported its end (or a 0x1A byte, or an error)

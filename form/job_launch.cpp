@@ -25,7 +25,7 @@ class PostingReporter : public kelvara::Reporter {
   bool Ask(std::string_view) override { return false; }
   void TakeSnapshot() override {}
   void Progress(uint32_t, uint64_t, uint64_t) override {}
-  bool StopRequested() const override { return kelvara::StopRequested(); }
+  const kelvara::StopToken& Stop() const override { return view_.Stop(); }
 
  private:
   CKelvaraView& view_;

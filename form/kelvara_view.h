@@ -116,7 +116,10 @@ class CKelvaraView : public kelvara::Reporter {
   void Progress(uint32_t count, uint64_t bytesDone, uint64_t bytesTotal) override {
     ShowProgress(count, bytesDone, bytesTotal);
   }
-  bool StopRequested() const override;
+  const kelvara::StopToken& Stop() const override { return *m_pStop; }
+  // The stop request that the operations run from now on look at (the command line's, which its
+  // signals set); by default one that is never made.
+  void SetStopToken(const kelvara::StopToken& token) { m_pStop = &token; }
 
   // --- Jobs ----------------------------------------------------------------------------------------
   // The job bodies, run on the worker thread by the thread procedures.
@@ -146,6 +149,8 @@ class CKelvaraView : public kelvara::Reporter {
   void AppendLogLine(std::string_view text, bool progress, uint64_t bytesDone, uint64_t bytesTotal);
 
   kelvara::FormServices& m_form;
+  const kelvara::StopToken m_noStop;
+  const kelvara::StopToken* m_pStop = &m_noStop;
   const bool m_bKeepLogText;  // whether m_strActivity keeps the log (FormServices::KeepsLogText)
   size_t m_nLogSnapshot = 0;  // length of the log at the snapshot
   size_t m_nLogShown = 0;     // leading bytes of the log that the box shows as they are

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "fileio/run_control.h"
 #include "form/kelvara_view.h"
 
 using kelvara::MessageAnswer;
@@ -29,7 +28,6 @@ bool CKelvaraView::Ask(std::string_view question) {
          MessageAnswer::Yes;
 }
 
-bool CKelvaraView::StopRequested() const { return kelvara::StopRequested(); }
 
 void CKelvaraView::ShowProgress(uint32_t count, uint64_t bytesDone, uint64_t bytesTotal) {
   // Rolling back to the snapshot drops the previous progress line, so the log does not grow.

@@ -68,6 +68,8 @@ RunOutcome RunMerge(const MergeRequest& request, Reporter& reporter) {
 
   MergeInput in1(inPath1, 1);
   MergeInput in2(inPath2, 2);
+  in1.file.StopOn(reporter.Stop());
+  in2.file.StopOn(reporter.Stop());
   TextFileC out(outPath);
   TextFileC log(logPath);
   std::string error;

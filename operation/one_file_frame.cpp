@@ -13,6 +13,7 @@ bool OpenOneFileOperation(Reporter& reporter, TextFileC& in, TextFileC& out) {
   const std::string& inPath = in.GetPath();
   const std::string& outPath = out.GetPath();
   if (!CheckInputExists(reporter, inPath, 1, true)) return false;
+  in.StopOn(reporter.Stop());
   if (!in.OpenRead()) {
     in.GetErrorText(error);
     ReportOpenFailure(reporter, text::kCannotOpenInput, inPath, error, true);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/run_control.h"
+
 namespace kelvara {
 
 // How an operation ended: with its closing line, or before it (a failure, a refusal, a No, a stop).
@@ -30,8 +32,10 @@ class Reporter {
   // Replaces the progress line with "Processed N input lines."; `bytesDone` of `bytesTotal` input
   // bytes are read, for a front end that shows a bar.
   virtual void Progress(uint32_t count, uint64_t bytesDone, uint64_t bytesTotal) = 0;
+  // The run's stop request, which its readers look at too.
+  virtual const StopToken& Stop() const = 0;
   // Whether the run is asked to stop; looked at between steps.
-  virtual bool StopRequested() const = 0;
+  bool StopRequested() const { return Stop().Requested(); }
 };
 
 }  // namespace kelvara

@@ -66,13 +66,11 @@ class BlockedRead : public ::testing::Test {
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: the blocked read returns EINTR
     sigaction(SIGUSR1, &action, &previous_);
-    kelvara::ClearStopRequest();
   }
   void TearDown() override {
     if (feed_ >= 0) close(feed_);
     if (reader_.joinable()) reader_.join();
     sigaction(SIGUSR1, &previous_, nullptr);
-    kelvara::ClearStopRequest();
   }
 
   // Starts the reader, sends `first` and waits until the reader waits for more.
@@ -80,6 +78,7 @@ class BlockedRead : public ::testing::Test {
     reader_ = std::thread([this] {
       tid_ = static_cast<pid_t>(syscall(SYS_gettid));
       TextFileC in(fifo_);
+      in.StopOn(stop_);
       if (!in.OpenRead()) return;
       std::string line;
       while (in.ReadLine(line) && !line.empty()) lines_.push_back(line);
@@ -112,6 +111,7 @@ class BlockedRead : public ::testing::Test {
   }
 
   ScratchDir dir_;
+  kelvara::StopToken stop_;
   std::string fifo_;
   struct sigaction previous_ {};
   int feed_ = -1;
@@ -133,7 +133,7 @@ TEST_F(BlockedRead, AnInterruptionWithoutAStopIsRetried) {
 
 TEST_F(BlockedRead, AStopEndsTheInputThereWithoutAReadError) {
   StartAndBlock("1 20\r\n");
-  kelvara::RequestStop();
+  stop_.Request();
   Interrupt();
   // The input ends while the feed is still open (given up on after 10 seconds).
   for (int i = 0; i < 10000 && !done_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,4 +1,4 @@
-// A stop requested from outside the view (kelvara::RequestStop, as the command line's signal handler
+// A stop requested from outside the view (through its stop token, as the command line's signal handler
 // does) ends each long operation at its next look, without its closing line or an error line, even
 // when no read is interrupted: here every input is a regular file.
 #include <gtest/gtest.h>
@@ -34,10 +34,7 @@ struct StopCase {
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
-class StopRequest : public ::testing::TestWithParam<StopCase> {
- protected:
-  void TearDown() override { kelvara::ClearStopRequest(); }
-};
+class StopRequest : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(StopRequest, EndsTheRunWithoutItsClosingLine) {
   const StopCase& c = GetParam();
@@ -59,7 +56,9 @@ TEST_P(StopRequest, EndsTheRunWithoutItsClosingLine) {
   }
   form.lines.clear();
   CKelvaraView view(form);
-  kelvara::RequestStop();
+  kelvara::StopToken stop;
+  view.SetStopToken(stop);
+  stop.Request();
   (view.*c.handler)();
   form.JoinWorkers();
   form.Pump(view);

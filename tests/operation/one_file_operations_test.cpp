@@ -47,9 +47,10 @@ TEST(OneFileOperations, ExtractKKeepsTheRangeAndStopsWhenAsked) {
     EXPECT_EQ(ReadAll(request.outPath), "12:rest\r\n3 10\r\n4 10\r\n5 10\r\n");
   }
   {
-    // Asked at its first progress step, the run ends there, without a closing line.
+    // Asked before it starts, the run stops at its first look, at the first progress step, without a
+    // closing line.
     RecordingReporter reporter;
-    reporter.stopAfterLooks = 0;
+    reporter.stop.Request();
     EXPECT_EQ(RunExtractK({in, dir / "stopped.txt", 0, 1000000}, reporter), RunOutcome::EndedEarly);
     EXPECT_EQ(reporter.said, (Lines{"log: Input Line 1 was 12:rest", "snapshot"}));
   }

@@ -1,5 +1,5 @@
-// A reporter that records what an operation says, answers its questions as told, and asks it to stop
-// after a given number of looks: for running an operation on plain values, with no view or form.
+// A reporter that records what an operation says, answers its questions as told, and carries a stop
+// request the test may make: for running an operation on plain values, with no view or form.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,8 @@ class RecordingReporter : public Reporter {
   // Everything said, in order, each entry marked by its kind: "log: ", "error: ", "alert: ", "ask: ",
   // "snapshot", "progress: N".
   std::vector<std::string> said;
-  bool answer = true;             // the answer to every question
-  int64_t stopAfterLooks = -1;    // StopRequested() turns true after this many looks; -1 never
-  mutable int64_t looks = 0;
+  bool answer = true;  // the answer to every question
+  StopToken stop;
   std::vector<uint64_t> progressBytes;  // bytes read at each progress line
 
   void Log(std::string_view line) override { said.push_back("log: " + std::string(line)); }
@@ -33,7 +32,7 @@ class RecordingReporter : public Reporter {
     said.push_back("progress: " + std::to_string(count));
     progressBytes.push_back(bytesDone);
   }
-  bool StopRequested() const override { return stopAfterLooks >= 0 && looks++ >= stopAfterLooks; }
+  const StopToken& Stop() const override { return stop; }
 };
 
 }  // namespace kelvara::testing
