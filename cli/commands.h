@@ -16,8 +16,6 @@ struct Command {
   const char* flagName;                    // the command's one option, or nullptr
   const char* flagHelp;
   void (CKelvaraView::*handler)();
-  bool isJob;      // runs on a worker thread
-  bool available;  // false while the operation is not built yet
 };
 
 // Every command, in the order of the usage text.

@@ -187,10 +187,6 @@ int Main(int argc, char** argv) {
   }
   for (size_t c = 0; c < commands.size(); ++c) {
     if (!subcommands[c]->parsed()) continue;
-    if (!commands[c].available) {
-      std::fprintf(stderr, "kelvara-cli: %s is not available yet in this build.\n", commands[c].name);
-      return kExitUsage;
-    }
     return RunCommand(commands[c], values[c], flags[c], assumeYes);
   }
   std::fprintf(stderr, "kelvara-cli: no command given.\nRun 'kelvara-cli --help' for usage.\n");

@@ -14,7 +14,7 @@
 #include "fileio/line_view.h"
 #include "fileio/text_file.h"
 #include "operation/messages.h"
-#include "inputfile/k_line_view.h"
+#include "inputfile/k_line_reader.h"
 #include "inputfile/vantrel_format.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "fileio/line_view.h"
 #include "fileio/text_file.h"
 #include "fuzz/fuzz_support.h"
-#include "inputfile/k_line_view.h"
+#include "inputfile/k_line_reader.h"
 #include "inputfile/vantrel_format.h"
 
 namespace {

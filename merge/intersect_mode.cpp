@@ -3,7 +3,7 @@
 // (checked on the lines at the base n) and no k may exceed MAX_VALID_K (such lines are skipped).
 #include <string>
 
-#include "inputfile/k_line_view.h"
+#include "inputfile/k_line_reader.h"
 #include "inputfile/vantrel_format.h"
 #include "merge/merge_steps.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "inputfile/k_line_view.h"
+#include "inputfile/k_line_reader.h"
 #include "inputfile/vantrel_format.h"
 #include "merge/merge_input.h"
 #include "merge/merge_steps.h"

@@ -7,7 +7,7 @@
 #include "fileio/line_copier.h"
 #include "fileio/line_view.h"
 #include "fileio/text_file.h"
-#include "inputfile/k_line_view.h"
+#include "inputfile/k_line_reader.h"
 
 namespace kelvara::merge {
 

@@ -1,6 +1,6 @@
 // !Intersect: the k lines whose plain 32-bit k occurs in both inputs reach the output (input 1's
 // line); every other line is copied, as read, to the activity log file. No normalisation, no checks.
-#include "inputfile/k_line_view.h"
+#include "inputfile/k_line_reader.h"
 #include "inputfile/vantrel_format.h"
 #include "merge/merge_steps.h"
 

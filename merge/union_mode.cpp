@@ -1,6 +1,6 @@
 // Union: every k line of both inputs in ascending order of normalised k (compared unsigned); a k
 // found in both is written once, as input 1's line.
-#include "inputfile/k_line_view.h"
+#include "inputfile/k_line_reader.h"
 #include "inputfile/vantrel_format.h"
 #include "merge/merge_steps.h"
 

@@ -7,7 +7,7 @@
 #include "fileio/line_copier.h"
 #include "fileio/line_view.h"
 #include "fileio/text_file.h"
-#include "inputfile/k_line_view.h"
+#include "inputfile/k_line_reader.h"
 #include "inputfile/vantrel_format.h"
 #include "operation/frame.h"
 #include "operation/one_file_frame.h"

@@ -1,6 +1,6 @@
 // k line reading of lines read without copying: the fast reading of "k n" must give what ReadKLine
 // gives for every text, typical or not, whatever bytes follow the text in memory.
-#include "inputfile/k_line_view.h"
+#include "inputfile/k_line_reader.h"
 
 #include <gtest/gtest.h>
 
