@@ -57,10 +57,10 @@ void ReportNoLine(kelvara::Reporter& reporter, const TextFileC& input, const cha
 void Compress(kelvara::Reporter& reporter, const kelvara::CompressionRequest& request, bool& completed) {
   const std::string& inPath = request.inPath;
   const std::string& outPath = request.outPath;
-  // A stop request ends a compression as Abort does.
+  // A stop request ends a compression as Abort does. Both are looked at for every line.
+  const kelvara::StopToken& stop = reporter.Stop();
   const auto aborted = [&] {
-    return (request.abort != nullptr && request.abort->load(std::memory_order_relaxed) != 0) ||
-           reporter.StopRequested();
+    return (request.abort != nullptr && request.abort->load(std::memory_order_relaxed) != 0) || stop.Requested();
   };
   if (!DosObjC(inPath).Exists()) return reporter.LogError(inPath + kelvara::text::kInput1Missing);
   TextFileC input(inPath);
