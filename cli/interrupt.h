@@ -1,12 +1,12 @@
 // How kelvara-cli ends: stop signals during a run, the outputs of a stopped run, and its own stdout.
 //
 // SIGINT, SIGTERM and SIGHUP ask the running operation to stop (a compression then ends as after
-// Abort). The handler only sets flags; it is installed without SA_RESTART, so that a read blocked on a pipe or a terminal returns
-// and the operation sees the request at once. A signal that the program was started with ignored stays
-// ignored. After a run that the signal cut short, the outputs it opened for writing are removed and the
-// exit status is 128 + the signal's number.
-// On Windows the console's control events stand for the signals: Ctrl-C and Ctrl-Break for SIGINT, the
-// console's close, logoff and shutdown for SIGHUP (os/console.h).
+// Abort). The handler only sets flags; it is installed without SA_RESTART, so that a read blocked on a pipe
+// or a terminal returns and the operation sees the request at once. A signal that the program was started
+// with ignored stays ignored. After a run that the signal cut short, the outputs it opened for writing are
+// removed and the exit status is 128 + the signal's number. On Windows the console's control events stand for
+// the signals: Ctrl-C and Ctrl-Break for SIGINT, the console's close, logoff and shutdown for SIGHUP
+// (os/console.h).
 #pragma once
 
 #include "fileio/run_control.h"

@@ -34,8 +34,8 @@ kelvara::os::ErrorCode ReadUpTo(kelvara::os::FileHandle file, uint8_t* data, siz
 namespace kelvara {
 
 bool BlockStreamWriter::WriteBlock(CEBinFile& file) {
-  const std::string failure =
-      CompressAndWriteBlock(m_compBuffer.data(), m_nCompCount, m_rawBuffer.data(), m_nRawCount, file.GetHandle());
+  const std::string failure = CompressAndWriteBlock(m_compBuffer.data(), m_nCompCount, m_rawBuffer.data(),
+                                                    m_nRawCount, file.GetHandle());
   if (failure.empty()) return true;
   reporter_.LogError(failure);
   return false;

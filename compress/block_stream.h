@@ -72,7 +72,9 @@ class BlockStreamReader {
   // Marks the first `bytes` bytes of DeliverableLines as handed out.
   void SkipDeliveredText(int32_t bytes) { m_nRawPos += bytes; }
   // The end of the text buffer: everything before it may be read, also past the text.
-  const char* TextBufferEnd() const { return reinterpret_cast<const char*>(m_rawBuffer.data() + m_rawBuffer.size()); }
+  const char* TextBufferEnd() const {
+    return reinterpret_cast<const char*>(m_rawBuffer.data() + m_rawBuffer.size());
+  }
 
  private:
   bool NeedsRead() const;

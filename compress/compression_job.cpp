@@ -10,12 +10,12 @@
 #include "fileio/bin_file.h"
 #include "fileio/decimal_format.h"
 #include "fileio/error_text.h"
-#include "fileio/run_control.h"
 #include "fileio/line_view.h"
+#include "fileio/run_control.h"
 #include "fileio/text_file.h"
-#include "operation/messages.h"
 #include "inputfile/k_line_reader.h"
 #include "inputfile/vantrel_format.h"
+#include "operation/messages.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ void EndStoredLine(std::string& line) {
 
 bool Store(kelvara::Reporter& reporter, kelvara::BlockStreamWriter& stream, const std::string& line,
            CEBinFile& output) {
-  if (stream.PutBuffer(reinterpret_cast<const uint8_t*>(line.data()), static_cast<int32_t>(line.size()), output)) {
+  if (stream.PutBuffer(reinterpret_cast<const uint8_t*>(line.data()), static_cast<int32_t>(line.size()),
+                       output)) {
     return true;
   }
   reporter.LogError("PutBuffer failed");
@@ -60,7 +61,8 @@ void Compress(kelvara::Reporter& reporter, const kelvara::CompressionRequest& re
   // A stop request ends a compression as Abort does. Both are looked at for every line.
   const kelvara::StopToken& stop = reporter.Stop();
   const auto aborted = [&] {
-    return (request.abort != nullptr && request.abort->load(std::memory_order_relaxed) != 0) || stop.Requested();
+    return (request.abort != nullptr && request.abort->load(std::memory_order_relaxed) != 0) ||
+           stop.Requested();
   };
   if (!DosObjC(inPath).Exists()) return reporter.LogError(inPath + kelvara::text::kInput1Missing);
   TextFileC input(inPath);
@@ -92,7 +94,8 @@ void Compress(kelvara::Reporter& reporter, const kelvara::CompressionRequest& re
   if (line.empty()) return ReportNoLine(reporter, input, "Vantrel Input File 1 has no data");
   int64_t baseK = 0;
   int32_t baseN = 0;
-  if (kelvara::ReadKLine(line, baseK, baseN) != 2) return reporter.LogError("Base n value not found in 2nd line");
+  if (kelvara::ReadKLine(line, baseK, baseN) != 2)
+    return reporter.LogError("Base n value not found in 2nd line");
   EndStoredLine(line);
   if (!Store(reporter, *stream, line, output)) return;
 
@@ -127,7 +130,8 @@ void Compress(kelvara::Reporter& reporter, const kelvara::CompressionRequest& re
     previousK = k;
     ++count;
     if (stream->m_nRawCount >= kelvara::BLOCK_SIZE) {
-      if (!blocks.Submit(stream->m_rawBuffer.data(), stream->m_nRawCount)) return ReportBlockFailure(reporter, blocks);
+      if (!blocks.Submit(stream->m_rawBuffer.data(), stream->m_nRawCount))
+        return ReportBlockFailure(reporter, blocks);
       stream->m_nRawCount = 0;
       stream->m_nCompCount = 0;
     }

@@ -20,8 +20,8 @@
 #include "fileio/hand_over.h"
 #include "fileio/run_control.h"
 #include "fileio/text_file.h"
-#include "operation/messages.h"
 #include "inputfile/vantrel_format.h"
+#include "operation/messages.h"
 
 namespace {
 
@@ -245,7 +245,8 @@ void Expand(kelvara::Reporter& reporter, const kelvara::ExpansionRequest& reques
   out.Write(line);
   int64_t baseK = 0;
   int32_t baseN = 0;
-  if (kelvara::ReadKLine(line, baseK, baseN) != 2) return reporter.LogError("Base n value not found in 2nd line");
+  if (kelvara::ReadKLine(line, baseK, baseN) != 2)
+    return reporter.LogError("Base n value not found in 2nd line");
 
   uint64_t count = 0;
   {
@@ -273,7 +274,8 @@ void Expand(kelvara::Reporter& reporter, const kelvara::ExpansionRequest& reques
     count = rebuilder->count();
   }
   // The output counts as written only once it is flushed and closed without an error.
-  if (int failure = output.Commit()) return reporter.LogError(kelvara::text::kWriteError + kelvara::ErrorText(failure));
+  if (int failure = output.Commit())
+    return reporter.LogError(kelvara::text::kWriteError + kelvara::ErrorText(failure));
   reporter.Log(std::to_string(count + 2) + " lines processed");
   reporter.Log("Expansion finished " + inPath);
   completed = true;

@@ -24,10 +24,9 @@ void CKelvaraView::Alert(std::string_view text) {
 }
 
 bool CKelvaraView::Ask(std::string_view question) {
-  return m_form.ShowMessageBox(std::string(question), "Query", MessageButtons::YesNo, MessageIcon::Question) ==
-         MessageAnswer::Yes;
+  return m_form.ShowMessageBox(std::string(question), "Query", MessageButtons::YesNo,
+                               MessageIcon::Question) == MessageAnswer::Yes;
 }
-
 
 void CKelvaraView::ShowProgress(uint32_t count, uint64_t bytesDone, uint64_t bytesTotal) {
   // Rolling back to the snapshot drops the previous progress line, so the log does not grow.

@@ -67,13 +67,15 @@ class IntersectInput {
  private:
   [[gnu::noinline]] ReadResult ReportOrderError() {
     reporter_.LogError("*E* Previous k" + std::to_string(number_) + " " +
-                   std::to_string(static_cast<int64_t>(previousK_)) + " > current line " + in_.line.ToString());
+                       std::to_string(static_cast<int64_t>(previousK_)) + " > current line " +
+                       in_.line.ToString());
     return ReadResult::OrderError;
   }
 
   [[gnu::noinline]] ReadResult SkipLinesOutOfRange() {
     while (OutOfRange()) {
-      reporter_.LogError("*E* Invalid i64k" + std::to_string(number_) + " in line " + in_.line.ToString() + ".");
+      reporter_.LogError("*E* Invalid i64k" + std::to_string(number_) + " in line " + in_.line.ToString() +
+                         ".");
       reporter_.TakeSnapshot();
       if (ReadResult r = Advance(); r != ReadResult::Ok) return r;
     }

@@ -1,12 +1,11 @@
 // The two-input merge frame shared by Union, Intersect and !Intersect: checks, opens and queries;
 // header lines and the p choice; first k lines and the n check; the mode's merge steps; the closing
 // line.
-#include "merge/merge.h"
-
 #include <string>
 
 #include "inputfile/k_line_reader.h"
 #include "inputfile/vantrel_format.h"
+#include "merge/merge.h"
 #include "merge/merge_input.h"
 #include "merge/merge_steps.h"
 #include "operation/frame.h"
@@ -39,7 +38,8 @@ bool ReadFirstKLine(Reporter& reporter, MergeInput& in, int number) {
   if (in.ReadError()) {
     ReportReadError(reporter, in.ReadError());
   } else if (!reporter.StopRequested()) {
-    reporter.Log(number == 1 ? "Vantrel Input File 1 contains no k's" : "Vantrel Input File 2 contains no k's");
+    reporter.Log(number == 1 ? "Vantrel Input File 1 contains no k's"
+                             : "Vantrel Input File 2 contains no k's");
   }
   return false;
 }
@@ -87,13 +87,14 @@ RunOutcome RunMerge(const MergeRequest& request, Reporter& reporter) {
     return kEndedEarly;
   }
   // Nothing is opened for writing before every output is known to be a file of its own.
-  if (!CheckDistinctOutput(reporter, {"output file", outPath}, {{"input file 1", inPath1}, {"input file 2", inPath2}},
-                           true)) {
+  if (!CheckDistinctOutput(reporter, {"output file", outPath},
+                           {{"input file 1", inPath1}, {"input file 2", inPath2}}, true)) {
     return kEndedEarly;
   }
   if (intersecting &&
       !CheckDistinctOutput(reporter, {"activity log file", logPath},
-                           {{"input file 1", inPath1}, {"input file 2", inPath2}, {"output file", outPath}}, true)) {
+                           {{"input file 1", inPath1}, {"input file 2", inPath2}, {"output file", outPath}},
+                           true)) {
     return kEndedEarly;
   }
   if (!ConfirmOverwrite(reporter, outPath, text::kMergeAborted)) return kEndedEarly;
@@ -121,7 +122,8 @@ RunOutcome RunMerge(const MergeRequest& request, Reporter& reporter) {
     return closeOutputs();
   };
 
-  reporter.Log(intersecting ? "Merging Vantrel input files by intersection." : "Merging Vantrel input files by union.");
+  reporter.Log(intersecting ? "Merging Vantrel input files by intersection."
+                            : "Merging Vantrel input files by union.");
 
   if (!ReadHeaderLine(reporter, in1, 1) || !ReadHeaderLine(reporter, in2, 2)) return kEndedEarly;
   if (CheckHeader(in1.header).status != HeaderStatus::Valid) {
@@ -138,8 +140,8 @@ RunOutcome RunMerge(const MergeRequest& request, Reporter& reporter) {
   TextWriter& output = *out.GetFile();
   LineCopier copier(output);
   copier.Write(header, headerInput.Origin());
-  reporter.Log("Using p=" + std::to_string(useFile2 ? p2 : p1) + (useFile2 ? " from file 2, " : " from file 1, ") +
-               std::string(HeaderQuote(header)));
+  reporter.Log("Using p=" + std::to_string(useFile2 ? p2 : p1) +
+               (useFile2 ? " from file 2, " : " from file 1, ") + std::string(HeaderQuote(header)));
   reporter.TakeSnapshot();
 
   if (!ReadFirstKLine(reporter, in1, 1) || !ReadFirstKLine(reporter, in2, 2)) {

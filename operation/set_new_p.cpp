@@ -27,7 +27,8 @@ RunOutcome RunSetNewP(const SetNewPRequest& request, Reporter& reporter) {
   reporter.TakeSnapshot();
 
   LineCopier copier(*out.GetFile());
-  copier.Write(line, isPiece, {1, 1});  // line 1, the first of the count; progress comes at multiples of 100000
+  copier.Write(line, isPiece,
+               {1, 1});  // line 1, the first of the count; progress comes at multiples of 100000
   // The other lines are copied from where they lie in the read block; every line read is written, so
   // the count of lines read tells where each came from. Lines that end in CR LF come out as they are,
   // so a run of them goes in one piece, up to the line before the next progress line.

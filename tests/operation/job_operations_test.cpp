@@ -25,8 +25,8 @@ TEST(JobOperations, CompressionAndExpansionSayTheirLinesAndRoundTrip) {
   const std::string packed = dir / "in.bin";
   RecordingReporter compression;
   EXPECT_EQ(RunCompression({in, packed, nullptr}, compression), RunOutcome::Completed);
-  EXPECT_EQ(compression.said,
-            (Lines{"log: Compression started " + in, "log: 4 lines processed", "log: Compression finished " + in}));
+  EXPECT_EQ(compression.said, (Lines{"log: Compression started " + in, "log: 4 lines processed",
+                                     "log: Compression finished " + in}));
   EXPECT_EQ(ReadAll(packed), kWorkedFile);
 
   RecordingReporter expansion;
@@ -61,8 +61,9 @@ TEST(JobOperations, FailuresAreErrorLines) {
   const std::string damaged = dir.Write("damaged.bin", kWorkedFile.substr(0, 9));
   RecordingReporter expansion;
   EXPECT_EQ(RunExpansion({damaged, dir / "out.txt", true}, expansion), RunOutcome::EndedEarly);
-  EXPECT_EQ(expansion.said, (Lines{"log: Expansion started " + damaged, "error: DecompressBuffer failed with code 16",
-                                   "error: GetBuffer failed"}));
+  EXPECT_EQ(expansion.said,
+            (Lines{"log: Expansion started " + damaged, "error: DecompressBuffer failed with code 16",
+                   "error: GetBuffer failed"}));
 }
 
 }  // namespace

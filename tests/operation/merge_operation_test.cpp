@@ -46,17 +46,27 @@ TEST_P(MergeOperation, SaysItsLinesAndWritesItsOutputs) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, MergeOperation,
     ::testing::Values(
-        MergeCase{"Union", MergeMode::Union, true, "9:b\r\n1 10\r\n3 10\r\n4 10\r\n6 10\r\n", "",
-                  {"log: Merging Vantrel input files by union.", "log: Using p=9 from file 2, 9:b", "snapshot",
-                   "log: Merge union done."}},
-        MergeCase{"IntersectKeepingTheSmallerP", MergeMode::Intersect, false, "5:a\r\n3 10\r\n6 10\r\n",
+        MergeCase{"Union",
+                  MergeMode::Union,
+                  true,
+                  "9:b\r\n1 10\r\n3 10\r\n4 10\r\n6 10\r\n",
+                  "",
+                  {"log: Merging Vantrel input files by union.", "log: Using p=9 from file 2, 9:b",
+                   "snapshot", "log: Merge union done."}},
+        MergeCase{"IntersectKeepingTheSmallerP",
+                  MergeMode::Intersect,
+                  false,
+                  "5:a\r\n3 10\r\n6 10\r\n",
                   "The following k's were dropped.\r\n1 file 1\r\n4 file 2\r\n",
-                  {"log: Merging Vantrel input files by intersection.", "log: Using p=5 from file 1, 5:a", "snapshot",
-                   "log: Merge done, 1 Ks removed File 1, 1 Ks removed file 2"}},
-        MergeCase{"NotIntersect", MergeMode::NotIntersect, true, "9:b\r\n3 10\r\n6 10\r\n",
+                  {"log: Merging Vantrel input files by intersection.", "log: Using p=5 from file 1, 5:a",
+                   "snapshot", "log: Merge done, 1 Ks removed File 1, 1 Ks removed file 2"}},
+        MergeCase{"NotIntersect",
+                  MergeMode::NotIntersect,
+                  true,
+                  "9:b\r\n3 10\r\n6 10\r\n",
                   "The following k's were dropped.\r\n1 10\r\n4 10\r\n",
-                  {"log: Merging Vantrel input files by intersection.", "log: Using p=9 from file 2, 9:b", "snapshot",
-                   "log: Merge done, 1 Ks removed File 1, 1 Ks removed file 2"}}),
+                  {"log: Merging Vantrel input files by intersection.", "log: Using p=9 from file 2, 9:b",
+                   "snapshot", "log: Merge done, 1 Ks removed File 1, 1 Ks removed file 2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An input that goes backwards is an error line; the merge still closes, as it always has.
@@ -70,9 +80,10 @@ TEST(MergeOperation, AnOrderErrorIsAnErrorLine) {
   request.logPath = dir / "dropped.txt";
   RecordingReporter reporter;
   EXPECT_EQ(RunMerge(request, reporter), RunOutcome::Completed);
-  EXPECT_EQ(reporter.said, (Lines{"log: Merging Vantrel input files by intersection.", "log: Using p=9 from file 2, 9:b",
-                                  "snapshot", "error: *E* Previous k1 3 > current line 1 10\n",
-                                  "log: Merge done, 0 Ks removed File 1, 0 Ks removed file 2"}));
+  EXPECT_EQ(reporter.said,
+            (Lines{"log: Merging Vantrel input files by intersection.", "log: Using p=9 from file 2, 9:b",
+                   "snapshot", "error: *E* Previous k1 3 > current line 1 10\n",
+                   "log: Merge done, 0 Ks removed File 1, 0 Ks removed file 2"}));
 }
 
 }  // namespace

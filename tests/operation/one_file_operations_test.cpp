@@ -71,14 +71,15 @@ TEST(OneFileOperations, TheFrameSpeaksThroughTheReporter) {
     RecordingReporter reporter;
     reporter.answer = false;
     EXPECT_EQ(RunExtractK({in, out, 0, 10}, reporter), RunOutcome::EndedEarly);
-    EXPECT_EQ(reporter.said, (Lines{"ask: File " + out + " already exists, overwrite it?", "log: Merge aborted."}));
+    EXPECT_EQ(reporter.said,
+              (Lines{"ask: File " + out + " already exists, overwrite it?", "log: Merge aborted."}));
     EXPECT_EQ(ReadAll(out), "kept\n");
   }
   {
     RecordingReporter reporter;
     EXPECT_EQ(RunSetNewP({in, in, 7}, reporter), RunOutcome::EndedEarly);
-    const std::string text = "*E* The output file " + in + " is the same file as the input file " + in +
-                             "; nothing was written.";
+    const std::string text =
+        "*E* The output file " + in + " is the same file as the input file " + in + "; nothing was written.";
     EXPECT_EQ(reporter.said, (Lines{"alert: " + text, "error: " + text}));
   }
 }
