@@ -1,8 +1,8 @@
 # Top-level entry points. `make run` and `make test` do all the set-up on a fresh Debian/Ubuntu machine.
+# Each build folder is configured by its preset in CMakePresets.json (default, asan, fuzz, windows).
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
-GENERATOR  ?= Ninja
 FUZZ_SECONDS ?= 20
 WIN_BUILD  ?= build-windows
 
@@ -19,7 +19,7 @@ deps-windows:
 	@./deps/install.sh deps/windows-packages.txt
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --preset default -B $(BUILD)
 
 configure: $(BUILD)/build.ninja
 
@@ -36,21 +36,19 @@ test-unit:
 
 # The core and the CLI again, under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan:
-	cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DKELVARA_GUI=OFF -DKELVARA_SANITIZE=ON
+	cmake --preset asan -B $(ASAN_BUILD)
 	cmake --build $(ASAN_BUILD)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j2
 
 # A short libFuzzer run of every fuzz target (clang).
 test-fuzz:
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DKELVARA_GUI=OFF -DKELVARA_FUZZ=ON -DKELVARA_TESTS=OFF
+	cmake --preset fuzz -B $(FUZZ_BUILD)
 	cmake --build $(FUZZ_BUILD) --target fuzzers
 	./fuzz/run-all.sh $(FUZZ_BUILD)/bin $(FUZZ_SECONDS)
 
 # kelvara-cli.exe and the core tests, cross-built into $(WIN_BUILD)/bin/.
 $(WIN_BUILD)/build.ninja: | deps-windows
-	cmake -S . -B $(WIN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKELVARA_LINUX_CLI=$(abspath $(BUILD))/bin/kelvara-cli
+	cmake --preset windows -B $(WIN_BUILD) -DKELVARA_LINUX_CLI=$(abspath $(BUILD))/bin/kelvara-cli
 
 windows: deps-windows $(WIN_BUILD)/build.ninja
 	cmake --build $(WIN_BUILD)
@@ -72,6 +70,7 @@ test-windows: deps build deps-windows $(WIN_BUILD)/build.ninja
 	cd $(WIN_BUILD) && ctest --output-on-failure -j2 --repeat until-pass:2
 
 bench: build
+	cmake --build $(BUILD) --target benchmarks
 	./bench/run-all.sh $(BUILD)/bin
 
 install: build

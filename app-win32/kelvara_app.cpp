@@ -3,16 +3,37 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
 #include "app-win32/about_dialog.h"
 #include "app-win32/file_dialogs.h"
 #include "app-win32/main_frame.h"
+#include "app-win32/recent_file_registry.h"
 #include "app-win32/resource.h"
 #include "app-win32/win32_form_services.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
 #include "os/win32/utf16.h"
 
-CKelvaraApp::CKelvaraApp(HINSTANCE instance) : m_instance(instance) {}
+using kelvara::os::win32::Utf8;
+using kelvara::os::win32::Wide;
+
+namespace {
+
+std::string SystemErrorText(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string result = length > 0 ? Utf8(text, length) : std::string();
+  if (text != nullptr) LocalFree(text);
+  return result;
+}
+
+}  // namespace
+
+CKelvaraApp::CKelvaraApp(HINSTANCE instance)
+    : m_instance(instance), m_recentFiles(&kelvara::win32::SamePathIgnoringCase) {}
 
 CKelvaraApp::~CKelvaraApp() = default;
 
@@ -20,12 +41,14 @@ bool CKelvaraApp::InitInstance(const std::vector<std::wstring>& files) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   kelvara::win32::InstallOwnerlessMessageBox();
-  m_recentFiles.Read();
+  kelvara::win32::ReadRecentFiles(m_recentFiles);
 
   m_accelerators = LoadAcceleratorsW(m_instance, MAKEINTRESOURCEW(IDR_MAINFRAME));
   if (!CMainFrame::RegisterWindowClass(m_instance)) return false;
   m_frame = std::make_unique<CMainFrame>([this](int command) { return OnAppCommand(command); });
   if (!m_frame->Create(m_instance)) return false;
+  kelvara::shell::DocumentHost& host = *this;
+  m_doc = std::make_unique<CKelvaraDoc>(host, m_frame->View(), m_recentFiles);
 
   if (files.empty()) {
     OnFileNew();
@@ -49,7 +72,7 @@ int CKelvaraApp::Run() {
   return static_cast<int>(message.wParam);
 }
 
-void CKelvaraApp::ExitInstance() { m_recentFiles.Write(); }
+void CKelvaraApp::ExitInstance() { kelvara::win32::WriteRecentFiles(m_recentFiles); }
 
 bool CKelvaraApp::OnAppCommand(int command) {
   switch (command) {
@@ -67,11 +90,7 @@ bool CKelvaraApp::OnAppCommand(int command) {
   }
 }
 
-void CKelvaraApp::OnFileNew() {
-  m_doc.OnNewDocument();
-  m_frame->SetDocumentTitle(m_doc.GetTitle());
-  m_frame->View().OnInitialUpdate();
-}
+void CKelvaraApp::OnFileNew() { m_doc->OnNewDocument(); }
 
 void CKelvaraApp::OnFileOpen() {
   if (std::optional<std::wstring> path = kelvara::win32::ChooseOpenPath(m_frame->Window()))
@@ -79,17 +98,40 @@ void CKelvaraApp::OnFileOpen() {
 }
 
 bool CKelvaraApp::OpenDocumentFile(const std::wstring& path) {
-  std::wstring error;
-  if (!m_doc.OnOpenDocument(path, error)) {
-    const std::wstring text = L"Failed to open document.\n" + path + L"\n" + error;
-    const std::wstring title = kelvara::os::win32::Wide(kelvara::kApplicationTitle);
-    MessageBoxW(m_frame->Window(), text.c_str(), title.c_str(), MB_OK | MB_ICONEXCLAMATION);
-    return false;
-  }
-  m_recentFiles.Add(m_doc.GetPathName());
-  m_frame->SetDocumentTitle(m_doc.GetTitle());
-  m_frame->View().OnInitialUpdate();
-  return true;
+  return m_doc->OnOpenDocument(Utf8(path.data(), path.size()));
 }
 
 void CKelvaraApp::OnAppAbout() { CAboutDlg(m_frame->Window()).DoModal(); }
+
+std::optional<kelvara::shell::OpenedFile> CKelvaraApp::ProbeFile(const std::string& path,
+                                                                 std::string& error) {
+  const std::wstring name = Wide(path);
+  HANDLE file =
+      CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    error = SystemErrorText(GetLastError());
+    return std::nullopt;
+  }
+  CloseHandle(file);
+  std::vector<wchar_t> full(32768, L'\0');
+  const DWORD length = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  const std::wstring pathName = length > 0 && length < full.size() ? std::wstring(full.data(), length) : name;
+  // The title is the file's name as the system displays it.
+  std::vector<wchar_t> title(pathName.size() + 1, L'\0');
+  const std::wstring shownTitle =
+      GetFileTitleW(pathName.c_str(), title.data(), static_cast<WORD>(title.size())) == 0
+          ? std::wstring(title.data())
+          : pathName.substr(pathName.find_last_of(L"\\/") + 1);
+  return kelvara::shell::OpenedFile{Utf8(pathName.data(), pathName.size()),
+                                    Utf8(shownTitle.data(), shownTitle.size())};
+}
+
+void CKelvaraApp::SetCaption(const std::string& caption) {
+  SetWindowTextW(m_frame->Window(), Wide(caption).c_str());
+}
+
+void CKelvaraApp::ShowWarning(const std::string& text) {
+  MessageBoxW(m_frame->Window(), Wide(text).c_str(), Wide(kelvara::kApplicationTitle).c_str(),
+              MB_OK | MB_ICONEXCLAMATION);
+}

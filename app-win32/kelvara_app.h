@@ -1,5 +1,6 @@
 // CKelvaraApp: start-up, the message loop, shutdown, and the application-wide commands New, Open and
-// About.
+// About. What New and Open do is the document's (shell/document.h); here is how Win32 opens a file and
+// shows a warning.
 #pragma once
 
 #include <windows.h>
@@ -8,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app-win32/kelvara_doc.h"
-#include "app-win32/recent_file_list.h"
+#include "shell/document.h"
+#include "shell/recent_file_list.h"
 
 class CMainFrame;
 
-class CKelvaraApp {
+class CKelvaraApp : private kelvara::shell::DocumentHost {
  public:
   explicit CKelvaraApp(HINSTANCE instance);
-  ~CKelvaraApp();
+  ~CKelvaraApp() override;
   CKelvaraApp(const CKelvaraApp&) = delete;
   CKelvaraApp& operator=(const CKelvaraApp&) = delete;
 
@@ -30,23 +31,22 @@ class CKelvaraApp {
   // Shutdown: writes the recent-file list back to the settings.
   void ExitInstance();
 
-  // New: an untitled document, and the view's initial update again.
   void OnFileNew();
   // Open: a file dialog over all files, then OpenDocumentFile.
   void OnFileOpen();
-  // The file is opened and closed without reading; the caption takes its name, it enters the
-  // recent-file list, and the view's initial update runs again. On failure a message box, and
-  // nothing changes.
   bool OpenDocumentFile(const std::wstring& path);
   // The about box, modal.
   void OnAppAbout();
 
  private:
   bool OnAppCommand(int command);
+  std::optional<kelvara::shell::OpenedFile> ProbeFile(const std::string& path, std::string& error) override;
+  void SetCaption(const std::string& caption) override;
+  void ShowWarning(const std::string& text) override;
 
   HINSTANCE m_instance;
   HACCEL m_accelerators = nullptr;
-  CKelvaraDoc m_doc;
-  kelvara::win32::RecentFileList m_recentFiles;
+  kelvara::shell::RecentFileList m_recentFiles;
   std::unique_ptr<CMainFrame> m_frame;
+  std::unique_ptr<CKelvaraDoc> m_doc;
 };

@@ -2,8 +2,6 @@
 // scrolls the form.
 #include "app-win32/main_frame.h"
 
-#include <algorithm>
-
 #include "app-win32/dialog_template.h"
 #include "app-win32/resource.h"
 #include "app-win32/win32_form_services.h"
@@ -11,9 +9,8 @@
 #include "form/control_ids.h"
 #include "form/form_commands.h"
 #include "form/kelvara_view.h"
-#include "form/messages.h"
-#include "os/win32/utf16.h"
 #include "resources/form_template.h"
+#include "shell/scroll_fit.h"
 
 using kelvara::win32::Win32FormServices;
 
@@ -134,7 +131,7 @@ LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_QUERYENDSESSION:
       // A job must not outlive the view: the end of the logon waits until it has ended.
-      return m_view != nullptr && m_view->IsBusy() ? FALSE : TRUE;
+      return m_services != nullptr && m_services->JobRunning() ? FALSE : TRUE;
     case WM_DESTROY:
       OnDestroy();
       return 0;
@@ -159,7 +156,7 @@ INT_PTR CALLBACK CMainFrame::FormProc(HWND form, UINT message, WPARAM wParam, LP
   if (frame == nullptr) return FALSE;
   switch (message) {
     case kelvara::win32::WM_LOGMESSAGE:
-      if (frame->m_services) frame->m_services->DeliverLogMessage(wParam);
+      if (frame->m_services) frame->m_services->OnLogMessagePosted(wParam);
       SetWindowLongPtrW(form, DWLP_MSGRESULT, 0);
       return TRUE;
     case WM_COMMAND:
@@ -195,28 +192,15 @@ void CMainFrame::OnCommand(int command) {
 
 void CMainFrame::OnClose() {
   // Every way of closing is refused while a job runs, as the form's Exit refuses.
-  if (m_view != nullptr && m_view->IsBusy()) {
-    m_services->ShowMessageBox(kelvara::text::kBusy, "", kelvara::MessageButtons::Ok,
-                               kelvara::MessageIcon::None);
-    return;
-  }
+  if (m_services != nullptr && !m_services->MayClose()) return;
   DestroyWindow(m_window);
 }
 
 void CMainFrame::OnDestroy() {
-  // A job never outlives the view it writes to: ask it to stop (compression polls the flag) and wait.
-  if (m_services) {
-    m_services->BeginShutdown();
-    if (m_view->IsBusy()) m_view->OnAbort();
-    m_services->JoinWorker();
-  }
+  if (m_services) m_services->ShutDown();
   m_view.reset();
   m_services.reset();
   PostQuitMessage(0);
-}
-
-void CMainFrame::SetDocumentTitle(const std::wstring& title) {
-  SetWindowTextW(m_window, (title + L" - " + kelvara::os::win32::Wide(kelvara::kApplicationTitle)).c_str());
 }
 
 SIZE CMainFrame::FormSize() const {
@@ -227,58 +211,42 @@ SIZE CMainFrame::FormSize() const {
 
 namespace {
 
-// The client area with no scroll bar shown, and which bars the form needs in it.
-struct ScrollNeed {
-  SIZE area;
-  bool x, y;
-};
-
-ScrollNeed NeedOf(HWND window, SIZE form) {
+// The fit of the form in the client area as it would be with no scroll bar shown.
+kelvara::shell::ScrollFit FitOf(HWND window, SIZE form) {
   RECT client{};
   GetClientRect(window, &client);
   const LONG style = GetWindowLongW(window, GWL_STYLE);
   const int barX = GetSystemMetrics(SM_CXVSCROLL);
   const int barY = GetSystemMetrics(SM_CYHSCROLL);
-  ScrollNeed need{
-      {client.right + ((style & WS_VSCROLL) ? barX : 0), client.bottom + ((style & WS_HSCROLL) ? barY : 0)},
-      false,
-      false};
-  // A direction that scrolls takes a scroll bar's room from the other one, which may then scroll too.
-  for (int pass = 0; pass < 2; ++pass) {
-    need.x = need.area.cx < form.cx + (need.y ? barX : 0);
-    need.y = need.area.cy < form.cy + (need.x ? barY : 0);
-  }
-  return need;
+  const kelvara::shell::Extent area{static_cast<int>(client.right) + ((style & WS_VSCROLL) ? barX : 0),
+                                    static_cast<int>(client.bottom) + ((style & WS_HSCROLL) ? barY : 0)};
+  return kelvara::shell::FitContent(area, {static_cast<int>(form.cx), static_cast<int>(form.cy)},
+                                    {barX, barY});
 }
 
 }  // namespace
 
 void CMainFrame::FitToForm() {
-  const SIZE form = FormSize();
-  const ScrollNeed need = NeedOf(m_window, form);
-  const int neededX = form.cx + (need.y ? GetSystemMetrics(SM_CXVSCROLL) : 0);
-  const int neededY = form.cy + (need.x ? GetSystemMetrics(SM_CYHSCROLL) : 0);
-  const int shrinkX = std::max(0, static_cast<int>(need.area.cx) - neededX);
-  const int shrinkY = std::max(0, static_cast<int>(need.area.cy) - neededY);
-  if (shrinkX == 0 && shrinkY == 0) return;
+  const kelvara::shell::ScrollFit fit = FitOf(m_window, FormSize());
+  if (fit.shrink.width == 0 && fit.shrink.height == 0) return;
   RECT window{};
   GetWindowRect(m_window, &window);
-  SetWindowPos(m_window, nullptr, 0, 0, window.right - window.left - shrinkX,
-               window.bottom - window.top - shrinkY, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(m_window, nullptr, 0, 0, window.right - window.left - fit.shrink.width,
+               window.bottom - window.top - fit.shrink.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainFrame::LayoutForm() {
   if (m_form == nullptr || m_inLayout) return;
   m_inLayout = true;
   const SIZE form = FormSize();
-  const ScrollNeed need = NeedOf(m_window, form);
-  ShowScrollBar(m_window, SB_HORZ, need.x);
-  ShowScrollBar(m_window, SB_VERT, need.y);
+  const kelvara::shell::ScrollFit fit = FitOf(m_window, form);
+  ShowScrollBar(m_window, SB_HORZ, fit.scrollsX);
+  ShowScrollBar(m_window, SB_VERT, fit.scrollsY);
   RECT client{};
   GetClientRect(m_window, &client);
   int position[2] = {0, 0};
   const int bars[2] = {SB_HORZ, SB_VERT};
-  const bool scrolls[2] = {need.x, need.y};
+  const bool scrolls[2] = {fit.scrollsX, fit.scrollsY};
   const int page[2] = {client.right, client.bottom};
   const int range[2] = {static_cast<int>(form.cx), static_cast<int>(form.cy)};
   for (int i = 0; i < 2; ++i) {

@@ -34,8 +34,6 @@ class CMainFrame {
   HWND Form() const { return m_form; }
   CKelvaraView& View() { return *m_view; }
 
-  // The caption: the document's title, " - " and the application title.
-  void SetDocumentTitle(const std::wstring& title);
   // Shrinks the window in each direction in which its client area is larger than the form; in a
   // direction in which it is smaller the window keeps its size and the form scrolls.
   void FitToForm();

@@ -2,8 +2,6 @@
 #include "app-win32/win32_form_services.h"
 
 #include <algorithm>
-#include <iterator>
-#include <system_error>
 #include <utility>
 
 #include "app-win32/file_dialogs.h"
@@ -46,29 +44,23 @@ void ShowOwnerlessBox(const std::string& text, const std::string& caption) {
 }  // namespace
 
 Win32FormServices::Win32FormServices(HWND form, HWND frame, std::function<void()> fitFrameToForm)
-    : m_form(form), m_frame(frame), m_fitFrameToForm(std::move(fitFrameToForm)) {
+    : DesktopFormServices(std::move(fitFrameToForm)), m_form(form), m_frame(frame) {
   // The log's text is set by the program, and no line may be cut off by the edit's typing limit.
   SendDlgItemMessageW(m_form, IDC_ACTIVITY, EM_SETLIMITTEXT, 0, 0);
 }
 
-Win32FormServices::~Win32FormServices() {
-  BeginShutdown();
-  JoinWorker();
-}
+Win32FormServices::~Win32FormServices() { ShutDown(); }
 
-void Win32FormServices::JoinWorker() {
-  if (m_worker.joinable()) m_worker.join();
-  if (!m_shuttingDown.load()) return;
-  // The worker has ended: nothing more is posted, and what it left queued is freed here.
+void Win32FormServices::DropQueuedLogMessages() {
+  // Each queued line is handed on, and dropped there: the window is shutting down.
   MSG message;
   while (PeekMessageW(&message, m_form, WM_LOGMESSAGE, WM_LOGMESSAGE, PM_REMOVE)) {
-    DeliverLogMessage(message.wParam);
+    OnLogMessagePosted(message.wParam);
   }
 }
 
-void Win32FormServices::DeliverLogMessage(WPARAM text) {
-  std::unique_ptr<std::string> line(reinterpret_cast<std::string*>(text));
-  if (m_view != nullptr && !m_shuttingDown.load()) m_view->OnLogMessage(std::move(line));
+void Win32FormServices::OnLogMessagePosted(WPARAM text) {
+  DeliverLogMessage(std::unique_ptr<std::string>(reinterpret_cast<std::string*>(text)));
 }
 
 std::string Win32FormServices::GetControlText(int id) {
@@ -77,7 +69,7 @@ std::string Win32FormServices::GetControlText(int id) {
 }
 
 void Win32FormServices::SetControlText(int id, const std::string& text) {
-  if (id == IDC_ACTIVITY) m_logMarks.clear();
+  if (id == IDC_ACTIVITY) m_logMarks.Clear();
   SetDlgItemTextW(m_form, id, Wide(text).c_str());
 }
 
@@ -85,10 +77,7 @@ void Win32FormServices::UpdateLogText(size_t keep, std::string_view append) {
   HWND log = GetDlgItem(m_form, IDC_ACTIVITY);
   if (log == nullptr) return;
   // The view keeps either nothing or the log as an earlier update left it: cut back to that mark.
-  auto mark = std::upper_bound(m_logMarks.begin(), m_logMarks.end(), keep,
-                               [](size_t bytes, const LogMark& m) { return bytes < m.bytes; });
-  const size_t position = keep == 0 || mark == m_logMarks.begin() ? 0 : std::prev(mark)->position;
-  m_logMarks.erase(keep == 0 ? m_logMarks.begin() : mark, m_logMarks.end());
+  const size_t position = m_logMarks.CutAt(keep);
   const std::wstring wide = Wide(std::string(append));
   if (position == 0) {
     SetWindowTextW(log, wide.c_str());
@@ -100,7 +89,7 @@ void Win32FormServices::UpdateLogText(size_t keep, std::string_view append) {
     SendMessageW(log, EM_SETSEL, 0, 0);
     SendMessageW(log, EM_SCROLLCARET, 0, 0);
   }
-  m_logMarks.push_back({keep + append.size(), position + wide.size()});
+  m_logMarks.Mark(keep + append.size(), position + wide.size());
 }
 
 void Win32FormServices::RepaintControl(int id) {
@@ -139,8 +128,7 @@ std::optional<std::string> Win32FormServices::ChooseFile(FileDialogKind kind) {
   return Utf8(path->data(), path->size());
 }
 
-bool Win32FormServices::PostLogMessage(std::unique_ptr<std::string> text) {
-  if (m_shuttingDown.load()) return false;
+bool Win32FormServices::QueueLogMessage(std::unique_ptr<std::string>& text) {
   // Posted messages to one window arrive in the order posted, on the window's (the UI) thread.
   if (!PostMessageW(m_form, WM_LOGMESSAGE, reinterpret_cast<WPARAM>(text.get()), 0)) return false;
   text.release();  // the message owns it now
@@ -150,21 +138,6 @@ bool Win32FormServices::PostLogMessage(std::unique_ptr<std::string> text) {
 void Win32FormServices::CloseMainWindow() {
   // Posted: the button's handler returns before the window goes.
   PostMessageW(m_frame, WM_CLOSE, 0, 0);
-}
-
-bool Win32FormServices::StartWorker(ThreadProc proc, void* argument) {
-  // One job at a time: a previous worker has lowered the busy flag and is ending, or has ended.
-  if (m_worker.joinable()) m_worker.join();
-  try {
-    m_worker = std::thread(proc, argument);
-  } catch (const std::system_error&) {
-    return false;
-  }
-  return true;
-}
-
-void Win32FormServices::FitFrameToForm() {
-  if (m_fitFrameToForm) m_fitFrameToForm();
 }
 
 void InstallOwnerlessMessageBox() { SetOwnerlessMessageBox(&ShowOwnerlessBox); }

@@ -4,35 +4,24 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <functional>
-#include <thread>
-#include <vector>
 
-#include "form/form_services.h"
-
-class CKelvaraView;
+#include "shell/desktop_services.h"
 
 namespace kelvara::win32 {
 
-class Win32FormServices : public FormServices {
+class Win32FormServices : public shell::DesktopFormServices {
  public:
   // `form` is the form dialog (the view's window, which receives WM_LOGMESSAGE); `frame` owns the
   // message boxes and dialogs and is what CloseMainWindow closes; `fitFrameToForm` shrinks it.
   Win32FormServices(HWND form, HWND frame, std::function<void()> fitFrameToForm);
-  // Waits for the worker: a job never outlives the view it writes to.
+  // Ends a running job first: a job never outlives the view it writes to.
   ~Win32FormServices() override;
   Win32FormServices(const Win32FormServices&) = delete;
   Win32FormServices& operator=(const Win32FormServices&) = delete;
 
-  void AttachView(CKelvaraView* view) { m_view = view; }
-  // Lines posted from now on are dropped. UI thread.
-  void BeginShutdown() { m_shuttingDown = true; }
-  // Waits until the worker thread, if any was started, has ended; then frees the lines it left
-  // queued. UI thread.
-  void JoinWorker();
   // WM_LOGMESSAGE: hands the posted line to the view (or frees it once shutting down).
-  void DeliverLogMessage(WPARAM text);
+  void OnLogMessagePosted(WPARAM text);
 
   std::string GetControlText(int id) override;
   void SetControlText(int id, const std::string& text) override;
@@ -43,26 +32,15 @@ class Win32FormServices : public FormServices {
   MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
                                MessageIcon icon) override;
   std::optional<std::string> ChooseFile(FileDialogKind kind) override;
-  bool PostLogMessage(std::unique_ptr<std::string> text) override;
   void CloseMainWindow() override;
-  bool StartWorker(ThreadProc proc, void* argument) override;
-  void FitFrameToForm() override;
+
+ protected:
+  bool QueueLogMessage(std::unique_ptr<std::string>& text) override;
+  void DropQueuedLogMessages() override;
 
  private:
   HWND m_form;
   HWND m_frame;
-  std::function<void()> m_fitFrameToForm;
-  CKelvaraView* m_view = nullptr;
-  std::atomic<bool> m_shuttingDown{false};
-  std::thread m_worker;
-
-  // Where each log update ended: its length in the view's bytes and in the edit's characters, so that
-  // a rolled-back log is cut at the character that matches.
-  struct LogMark {
-    size_t bytes;
-    size_t position;
-  };
-  std::vector<LogMark> m_logMarks;
 };
 
 // Shows the view's owner-less message boxes (a thread procedure given no view) with MessageBoxW.

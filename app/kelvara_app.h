@@ -1,18 +1,19 @@
-// CKelvaraApp: start-up and shutdown, and the application-wide commands New, Open and About.
+// CKelvaraApp: start-up and shutdown, and the application-wide commands New, Open and About. What New
+// and Open do is the document's (shell/document.h); here is how Qt opens a file and shows a warning.
 #pragma once
 
 #include <QStringList>
 #include <memory>
 
-#include "app/kelvara_doc.h"
-#include "app/recent_file_list.h"
+#include "shell/document.h"
+#include "shell/recent_file_list.h"
 
 class CMainFrame;
 
-class CKelvaraApp {
+class CKelvaraApp : private kelvara::shell::DocumentHost {
  public:
   CKelvaraApp();
-  ~CKelvaraApp();
+  ~CKelvaraApp() override;
   CKelvaraApp(const CKelvaraApp&) = delete;
   CKelvaraApp& operator=(const CKelvaraApp&) = delete;
 
@@ -23,23 +24,22 @@ class CKelvaraApp {
   // Shutdown: writes the recent-file list back to the settings.
   void ExitInstance();
 
-  // New: an untitled document, and the view's initial update again.
   void OnFileNew();
   // Open: a file dialog over all files, then OpenDocumentFile.
   void OnFileOpen();
-  // The file is opened and closed without reading; the caption takes its name, it enters the
-  // recent-file list, and the view's initial update runs again. On failure a message box, and
-  // nothing changes.
   bool OpenDocumentFile(const QString& path);
   // The about box, modal.
   void OnAppAbout();
 
   CMainFrame* GetMainFrame() const { return m_frame.get(); }
-  const CKelvaraDoc& GetDocument() const { return m_doc; }
-  const kelvara::app::RecentFileList& GetRecentFiles() const { return m_recentFiles; }
+  QStringList RecentFiles() const;
 
  private:
-  CKelvaraDoc m_doc;
-  kelvara::app::RecentFileList m_recentFiles;
+  std::optional<kelvara::shell::OpenedFile> ProbeFile(const std::string& path, std::string& error) override;
+  void SetCaption(const std::string& caption) override;
+  void ShowWarning(const std::string& text) override;
+
+  kelvara::shell::RecentFileList m_recentFiles;
   std::unique_ptr<CMainFrame> m_frame;
+  std::unique_ptr<CKelvaraDoc> m_doc;
 };

@@ -7,14 +7,13 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyle>
 
 #include "app/form_commands.h"
 #include "app/form_widget.h"
 #include "app/qt_form_services.h"
 #include "form/kelvara_view.h"
-#include "form/messages.h"
+#include "shell/scroll_fit.h"
 
 using kelvara::app::FormWidget;
 using kelvara::app::QtFormServices;
@@ -29,10 +28,7 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
-  // A job never outlives the view it writes to: ask it to stop (compression polls the flag) and wait.
-  m_services->BeginShutdown();
-  if (m_view->IsBusy()) m_view->OnAbort();
-  m_services->JoinWorker();
+  m_services->ShutDown();
   m_view.reset();
   m_services.reset();
 }
@@ -88,35 +84,22 @@ void CMainFrame::setDefaultSize() {
   resize(available - QSize(32, 64));
 }
 
-void CMainFrame::SetDocumentTitle(const QString& title) {
-  setWindowTitle(title + QStringLiteral(" - ") + QString::fromLatin1(kelvara::kApplicationTitle));
-}
-
 void CMainFrame::FitToForm() {
   // Before the first show nothing has laid the window out yet.
   if (layout() != nullptr) layout()->activate();
   const QSize area = m_scrollArea->size();
   const int edges = 2 * m_scrollArea->frameWidth();
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scrollArea);
-  QSize needed = m_form->size() + QSize(edges, edges);
-  // A direction that scrolls takes a scroll bar's room from the other one, which may then scroll too.
-  bool scrollsX = false;
-  bool scrollsY = false;
-  for (int pass = 0; pass < 2; ++pass) {
-    scrollsX = area.width() < needed.width() + (scrollsY ? bar : 0);
-    scrollsY = area.height() < needed.height() + (scrollsX ? bar : 0);
-  }
-  if (scrollsY) needed.rwidth() += bar;
-  if (scrollsX) needed.rheight() += bar;
-  const QSize shrink(std::max(0, area.width() - needed.width()), std::max(0, area.height() - needed.height()));
-  if (!shrink.isNull()) resize(size() - shrink);
+  const kelvara::shell::ScrollFit fit = kelvara::shell::FitContent(
+      {area.width(), area.height()}, {m_form->width() + edges, m_form->height() + edges}, {bar, bar});
+  if (fit.shrink.width > 0 || fit.shrink.height > 0)
+    resize(size() - QSize(fit.shrink.width, fit.shrink.height));
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (m_view->IsBusy()) {
-    m_services->ShowMessageBox(kelvara::text::kBusy, "", kelvara::MessageButtons::Ok, kelvara::MessageIcon::None);
+  if (m_services->MayClose()) {
+    event->accept();
+  } else {
     event->ignore();
-    return;
   }
-  event->accept();
 }

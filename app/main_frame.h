@@ -17,15 +17,13 @@ class CMainFrame : public QMainWindow {
 
  public:
   CMainFrame();
-  // Waits for a running job before the view goes.
+  // Ends a running job before the view goes.
   ~CMainFrame() override;
 
   CKelvaraView& View() { return *m_view; }
   kelvara::app::FormWidget& Form() { return *m_form; }
   kelvara::app::QtFormServices& Services() { return *m_services; }
 
-  // The caption: the document's title, " - " and the application title.
-  void SetDocumentTitle(const QString& title);
   // Shrinks the window in each direction in which its client area is larger than the form; in a
   // direction in which it is smaller the window keeps its size and the form scrolls.
   void FitToForm();

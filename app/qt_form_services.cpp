@@ -15,9 +15,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
-#include <algorithm>
-#include <iterator>
-#include <system_error>
 #include <utility>
 
 #include "app/file_dialogs.h"
@@ -108,21 +105,9 @@ void ShowOwnerlessBox(const std::string& text, const std::string& caption) {
 }  // namespace
 
 QtFormServices::QtFormServices(FormWidget& form, QWidget& mainWindow, std::function<void()> fitFrameToForm)
-    : m_form(form), m_mainWindow(mainWindow), m_fitFrameToForm(std::move(fitFrameToForm)) {}
+    : DesktopFormServices(std::move(fitFrameToForm)), m_form(form), m_mainWindow(mainWindow) {}
 
-QtFormServices::~QtFormServices() {
-  BeginShutdown();
-  JoinWorker();
-}
-
-void QtFormServices::BeginShutdown() {
-  m_shuttingDown = true;
-  QCoreApplication::removePostedEvents(this, LogMessageEvent::kType);
-}
-
-void QtFormServices::JoinWorker() {
-  if (m_worker.joinable()) m_worker.join();
-}
+QtFormServices::~QtFormServices() { ShutDown(); }
 
 std::string QtFormServices::GetControlText(int id) {
   QWidget* control = m_form.Control(id);
@@ -141,6 +126,7 @@ void QtFormServices::SetControlText(int id, const std::string& text) {
   if (auto* edit = qobject_cast<QLineEdit*>(control)) {
     edit->setText(FromBytes(text));
   } else if (auto* log = qobject_cast<QPlainTextEdit*>(control)) {
+    m_logMarks.Clear();
     // setPlainText leaves the caret at the start, so the box shows the text from its first line.
     log->setPlainText(ToDisplayText(text));
   } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
@@ -152,16 +138,12 @@ void QtFormServices::UpdateLogText(size_t keep, std::string_view append) {
   QPlainTextEdit* log = m_form.ActivityLog();
   if (log == nullptr) return;
   QTextDocument& document = *log->document();
-  if (keep == 0) {
-    m_logMarks.clear();
+  // The view keeps either nothing or the log as an earlier update left it: cut back to that mark.
+  const int position = static_cast<int>(m_logMarks.CutAt(keep));
+  if (position == 0) {
     // setPlainText leaves the caret at the start, so the box shows the text from its first line.
     log->setPlainText(ToDisplayText(append));
   } else {
-    // The view keeps either nothing or the log as an earlier update left it: cut back to that mark.
-    auto mark = std::upper_bound(m_logMarks.begin(), m_logMarks.end(), keep,
-                                 [](size_t bytes, const LogMark& m) { return bytes < m.bytes; });
-    const int position = mark == m_logMarks.begin() ? 0 : std::prev(mark)->position;
-    m_logMarks.erase(mark, m_logMarks.end());
     QTextCursor cursor(&document);
     cursor.movePosition(QTextCursor::End);
     if (cursor.position() > position) {
@@ -173,7 +155,7 @@ void QtFormServices::UpdateLogText(size_t keep, std::string_view append) {
     log->verticalScrollBar()->setValue(0);
     log->horizontalScrollBar()->setValue(0);
   }
-  m_logMarks.push_back({keep + append.size(), document.characterCount() - 1});
+  m_logMarks.Mark(keep + append.size(), static_cast<size_t>(document.characterCount() - 1));
 }
 
 void QtFormServices::RepaintControl(int id) {
@@ -245,38 +227,26 @@ std::optional<std::string> QtFormServices::ChooseFile(FileDialogKind kind) {
   return QFile::encodeName(*path).toStdString();
 }
 
-bool QtFormServices::PostLogMessage(std::unique_ptr<std::string> text) {
-  if (m_shuttingDown.load()) return false;
+bool QtFormServices::QueueLogMessage(std::unique_ptr<std::string>& text) {
   // Posted events to one receiver arrive in the order posted, on the receiver's (the UI) thread.
   QCoreApplication::postEvent(this, new LogMessageEvent(std::move(text)));
   return true;
 }
 
+void QtFormServices::DropQueuedLogMessages() {
+  // Removing an event deletes it, and the line with it.
+  QCoreApplication::removePostedEvents(this, LogMessageEvent::kType);
+}
+
 bool QtFormServices::event(QEvent* event) {
   if (event->type() != LogMessageEvent::kType) return QObject::event(event);
-  std::unique_ptr<std::string> text = static_cast<LogMessageEvent*>(event)->TakeText();
-  if (m_view != nullptr && !m_shuttingDown.load()) m_view->OnLogMessage(std::move(text));
+  DeliverLogMessage(static_cast<LogMessageEvent*>(event)->TakeText());
   return true;
 }
 
 void QtFormServices::CloseMainWindow() {
   // Queued like a posted close: the button's handler returns before the window goes.
   QMetaObject::invokeMethod(&m_mainWindow, &QWidget::close, Qt::QueuedConnection);
-}
-
-bool QtFormServices::StartWorker(ThreadProc proc, void* argument) {
-  // One job at a time: a previous worker has lowered the busy flag and is ending, or has ended.
-  JoinWorker();
-  try {
-    m_worker = std::thread(proc, argument);
-  } catch (const std::system_error&) {
-    return false;
-  }
-  return true;
-}
-
-void QtFormServices::FitFrameToForm() {
-  if (m_fitFrameToForm) m_fitFrameToForm();
 }
 
 void InstallOwnerlessMessageBox() { SetOwnerlessMessageBox(&ShowOwnerlessBox); }

@@ -15,6 +15,7 @@
 #include "cli/shown_path.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
+#include "kelvara_version.h"
 #include "os/console.h"
 
 namespace {
@@ -182,7 +183,7 @@ int Main(int argc, char** argv) {
     return kExitUsage;
   }
   if (showVersion) {
-    std::printf("Kelvara Version %s\n", KELVARA_VERSION_TEXT);
+    std::printf("%s\n", KELVARA_VERSION_LINE);
     return kExitDone;
   }
   for (size_t c = 0; c < commands.size(); ++c) {

@@ -256,6 +256,154 @@ inline void CopyString(uint8_t* out, uint32_t capacity, uint32_t from, uint32_t 
   }
 }
 
+// One stream's decoding: the output, the code reader, and where the two phases hand over.
+struct Decoding {
+  DecoderTable& t;
+  uint8_t* out;
+  uint32_t outCapacity;
+  CodeReader reader;
+  uint32_t pos = 1;           // bytes of whole strings written
+  uint32_t prev = 0;          // the previous code
+  uint32_t prevOffset = 0;    // where prev's string lies in out
+  uint32_t prevLength = 1;
+  uint32_t next = kFirstEntry;
+  uint32_t width = 9;
+  uint32_t limit = 1u << 9;  // width grows when next + 1 reaches it
+  uint32_t code = 0;         // the code just read
+};
+
+// The first phase, copy mode: every entry's string is a stretch of `out` already written, so a code's
+// string is one copy. True when the stream has ended, with `result`; false when a code needs the
+// prefix chains (a clear code, a code beyond the dictionary, 32767), which is then in d.code.
+[[gnu::always_inline]] inline bool DecodeByCopies(Decoding& d, int32_t& result) {
+  DecoderTable& t = d.t;
+  uint8_t* const out = d.out;
+  const uint32_t outCapacity = d.outCapacity;
+  for (;;) {
+    if (!d.reader.Read(d.width, d.code)) {
+      result = LZW_TRUNCATED;
+      return true;
+    }
+    const uint32_t code = d.code;
+    if (code >= kEndCode) {
+      if (code == kEndCode) {
+        result = LZW_OK;
+        return true;
+      }
+      if (code == kClearCode || code > d.next) return false;  // over to the chain walk (32767 as well)
+    }
+    const uint32_t pos = d.pos;
+    uint32_t length;
+    if (code < 256) {
+      length = 1;
+      if (pos >= outCapacity) {
+        result = LZW_OUTPUT_FULL;
+        return true;
+      }
+      out[pos] = static_cast<uint8_t>(code);
+    } else if (code < d.next) {
+      const StringRef ref = t.string[code];
+      length = ref.length;
+      if (length > outCapacity - pos) {
+        result = LZW_OUTPUT_FULL;
+        return true;
+      }
+      CopyString(out, outCapacity, ref.offset, pos, length);
+    } else {  // code == next: prev's string followed by its own first byte
+      length = d.prevLength + 1;
+      if (length > outCapacity - pos) {
+        result = LZW_OUTPUT_FULL;
+        return true;
+      }
+      CopyString(out, outCapacity, d.prevOffset, pos, d.prevLength);
+      out[pos + d.prevLength] = out[pos];
+    }
+    if (d.next >= kDictionaryFull) {
+      d.pos = pos + length;
+      result = LZW_BAD_DICTIONARY;
+      return true;
+    }
+    // The entry (prev, first byte of this string) is prev's string and the byte after it.
+    t.string[d.next] = StringRef{d.prevOffset, d.prevLength + 1};
+    t.prefix[d.next] = static_cast<uint16_t>(d.prev);
+    ++d.next;
+    if (d.next + 1 >= d.limit) {
+      ++d.width;
+      d.limit <<= 1;
+    }
+    d.prev = code;
+    d.prevOffset = pos;
+    d.prevLength = length;
+    d.pos = pos + length;
+  }
+}
+
+// The second phase, the prefix-chain walk, from the code the first phase stopped at: strings are
+// built by following the prefix chain. Returns the stream's result.
+[[gnu::always_inline]] inline int32_t DecodeByChains(Decoding& d) {
+  DecoderTable& t = d.t;
+  uint8_t* const out = d.out;
+  const uint32_t outCapacity = d.outCapacity;
+  uint32_t code = d.code;
+  // The entries made so far get their appended bytes, the last of their strings.
+  for (uint32_t e = kFirstEntry; e < d.next; ++e)
+    t.suffix[e] = out[t.string[e].offset + t.string[e].length - 1];
+  uint32_t highestMade = d.next - 1;   // entries 258..highestMade have been made in this call
+  uint32_t first = out[d.prevOffset];  // first byte of the previous code's string
+  bool afterClear = false;
+  for (;;) {
+    if (code >= kInvalidCode) return LZW_INVALID_CODE;
+    if (code == kEndCode) return LZW_OK;
+    if (code == kClearCode) {
+      d.width = 9;
+      d.limit = 1u << d.width;
+      d.next = kFirstEntry;
+      afterClear = true;
+    } else {
+      // Push the appended bytes while following the chain down to its root.
+      uint32_t depth = 0;
+      uint32_t c = code;
+      if (code >= d.next) {  // the string of prev followed by first
+        t.stack[depth++] = static_cast<uint8_t>(first);
+        c = d.prev;
+      }
+      uint32_t links = 0;
+      while (c > 255) {
+        // 256 and 257 are never prefixes; an entry above highestMade was never made in this call.
+        if (c >= kInvalidCode || c < kFirstEntry || c > highestMade || links >= kMaxLinks)
+          return LZW_BAD_DICTIONARY;
+        t.stack[depth++] = t.suffix[c];
+        c = t.prefix[c];
+        ++links;
+      }
+      // Write the root byte, then the stack in reverse.
+      const uint32_t length = depth + 1;
+      if (length > outCapacity - d.pos) return LZW_OUTPUT_FULL;
+      first = c;
+      uint8_t* dst = out + d.pos;
+      *dst++ = static_cast<uint8_t>(c);
+      while (depth > 0) *dst++ = t.stack[--depth];
+      d.pos += length;
+      // Make the entry (prev, first) unless the code followed a clear code.
+      if (d.next >= kDictionaryFull) return LZW_BAD_DICTIONARY;
+      if (afterClear) {
+        afterClear = false;
+      } else {
+        t.prefix[d.next] = static_cast<uint16_t>(d.prev);
+        t.suffix[d.next] = static_cast<uint8_t>(first);
+        if (d.next > highestMade) highestMade = d.next;
+        ++d.next;
+        if (d.next + 1 >= d.limit) {
+          ++d.width;
+          d.limit <<= 1;
+        }
+      }
+      d.prev = code;
+    }
+    if (!d.reader.Read(d.width, code)) return LZW_TRUNCATED;
+  }
+}
+
 }  // namespace
 
 namespace lzw_testing {
@@ -291,157 +439,15 @@ int32_t DecompressBuffer(uint8_t* out, uint32_t outCapacity, int32_t& outCount, 
   if (outCapacity == 0) return LZW_OUTPUT_FULL;
 
   // The first code is a byte, written as it is.
-  DecoderTable& t = ThreadDecoderTable();
-  CodeReader reader(in, inAvailable, 9);
   out[0] = static_cast<uint8_t>(firstCode);
-  uint32_t pos = 1;           // bytes of whole strings written
-  uint32_t prev = firstCode;  // the previous code
-  uint32_t prevOffset = 0;    // where prev's string lies in out
-  uint32_t prevLength = 1;
-  uint32_t next = kFirstEntry;
-  uint32_t width = 9;
-  uint32_t limit = 1u << width;  // width grows when next + 1 reaches it
-  uint32_t code;
+  Decoding d{ThreadDecoderTable(), out, outCapacity, CodeReader(in, inAvailable, 9)};
+  d.prev = firstCode;
   int32_t result;
+  if (!DecodeByCopies(d, result)) result = DecodeByChains(d);
 
-  // The code loop in copy mode: every entry's string is a stretch of `out` already written.
-  for (;;) {
-    if (!reader.Read(width, code)) {
-      result = LZW_TRUNCATED;
-      goto done;
-    }
-    if (code >= kEndCode) {
-      if (code == kEndCode) {
-        result = LZW_OK;
-        goto done;
-      }
-      if (code == kClearCode || code > next) break;  // over to the chain walk (32767 as well)
-    }
-    uint32_t length;
-    if (code < 256) {
-      length = 1;
-      if (pos >= outCapacity) {
-        result = LZW_OUTPUT_FULL;
-        goto done;
-      }
-      out[pos] = static_cast<uint8_t>(code);
-    } else if (code < next) {
-      const StringRef ref = t.string[code];
-      length = ref.length;
-      if (length > outCapacity - pos) {
-        result = LZW_OUTPUT_FULL;
-        goto done;
-      }
-      CopyString(out, outCapacity, ref.offset, pos, length);
-    } else {  // code == next: prev's string followed by its own first byte
-      length = prevLength + 1;
-      if (length > outCapacity - pos) {
-        result = LZW_OUTPUT_FULL;
-        goto done;
-      }
-      CopyString(out, outCapacity, prevOffset, pos, prevLength);
-      out[pos + prevLength] = out[pos];
-    }
-    if (next >= kDictionaryFull) {
-      pos += length;
-      result = LZW_BAD_DICTIONARY;
-      goto done;
-    }
-    // The entry (prev, first byte of this string) is prev's string and the byte after it.
-    t.string[next] = StringRef{prevOffset, prevLength + 1};
-    t.prefix[next] = static_cast<uint16_t>(prev);
-    ++next;
-    if (next + 1 >= limit) {
-      ++width;
-      limit <<= 1;
-    }
-    prev = code;
-    prevOffset = pos;
-    prevLength = length;
-    pos += length;
-  }
-
-  {
-    // The prefix-chain walk, from the code just read on: strings are built by following the
-    // prefix chain. The entries made so far get their appended bytes, the last of their strings.
-    for (uint32_t e = kFirstEntry; e < next; ++e) t.suffix[e] = out[t.string[e].offset + t.string[e].length - 1];
-    uint32_t highestMade = next - 1;  // entries 258..highestMade have been made in this call
-    uint32_t first = out[prevOffset];  // first byte of the previous code's string
-    bool afterClear = false;
-    for (;;) {
-      if (code >= kInvalidCode) {
-        result = LZW_INVALID_CODE;
-        goto done;
-      }
-      if (code == kEndCode) {
-        result = LZW_OK;
-        goto done;
-      }
-      if (code == kClearCode) {
-        width = 9;
-        limit = 1u << width;
-        next = kFirstEntry;
-        afterClear = true;
-      } else {
-        // Push the appended bytes while following the chain down to its root.
-        uint32_t depth = 0;
-        uint32_t c = code;
-        if (code >= next) {  // the string of prev followed by first
-          t.stack[depth++] = static_cast<uint8_t>(first);
-          c = prev;
-        }
-        uint32_t links = 0;
-        while (c > 255) {
-          // 256 and 257 are never prefixes; an entry above highestMade was never made in this call.
-          if (c >= kInvalidCode || c < kFirstEntry || c > highestMade || links >= kMaxLinks) {
-            result = LZW_BAD_DICTIONARY;
-            goto done;
-          }
-          t.stack[depth++] = t.suffix[c];
-          c = t.prefix[c];
-          ++links;
-        }
-        // Write the root byte, then the stack in reverse.
-        const uint32_t length = depth + 1;
-        if (length > outCapacity - pos) {
-          result = LZW_OUTPUT_FULL;
-          goto done;
-        }
-        first = c;
-        uint8_t* dst = out + pos;
-        *dst++ = static_cast<uint8_t>(c);
-        while (depth > 0) *dst++ = t.stack[--depth];
-        pos += length;
-        // Make the entry (prev, first) unless the code followed a clear code.
-        if (next >= kDictionaryFull) {
-          result = LZW_BAD_DICTIONARY;
-          goto done;
-        }
-        if (afterClear) {
-          afterClear = false;
-        } else {
-          t.prefix[next] = static_cast<uint16_t>(prev);
-          t.suffix[next] = static_cast<uint8_t>(first);
-          if (next > highestMade) highestMade = next;
-          ++next;
-          if (next + 1 >= limit) {
-            ++width;
-            limit <<= 1;
-          }
-        }
-        prev = code;
-      }
-      if (!reader.Read(width, code)) {
-        result = LZW_TRUNCATED;
-        goto done;
-      }
-    }
-  }
-
-done:
   // On a cut-off stream every byte of the input has been read.
-  inUsed = result == LZW_TRUNCATED ? inAvailable : reader.BytesRead();
-  outCount = static_cast<int32_t>(pos);
+  inUsed = result == LZW_TRUNCATED ? inAvailable : d.reader.BytesRead();
+  outCount = static_cast<int32_t>(d.pos);
   return result;
 }
 

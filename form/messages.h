@@ -1,6 +1,8 @@
 // Fixed texts of the form itself.
 #pragma once
 
+#include "kelvara_version.h"
+
 namespace kelvara::text {
 
 inline constexpr const char* kBanner = "Kelvara Build " KELVARA_BUILD_TEXT;

@@ -2,6 +2,7 @@
 #include "resources/form_template.h"
 
 #include "form/control_ids.h"
+#include "kelvara_version.h"
 
 namespace kelvara::resources {
 namespace {
@@ -53,7 +54,7 @@ constexpr ControlTemplate kMainFormControls[] = {
 
 constexpr ControlTemplate kAboutBoxControls[] = {
     {IDC_STATIC, "IDC_STATIC", K::Icon, "", 11, 17, 20, 20},
-    {IDC_STATIC, "IDC_STATIC", K::Label, "Kelvara Version " KELVARA_VERSION_TEXT, 40, 10, 119, 8},
+    {IDC_STATIC, "IDC_STATIC", K::Label, KELVARA_VERSION_LINE, 40, 10, 119, 8},
     {IDOK, "IDOK", K::DefPushButton, "OK", 178, 7, 50, 14},
 };
 

@@ -219,7 +219,7 @@ class OperationsTest : public QObject {
     }
     QTRY_COMPARE(app.LogText().split(QLatin1Char('\n')), expected);
 
-    app.Frame().Services().BeginShutdown();
+    app.Frame().Services().ShutDown();
     QVERIFY(!app.Frame().Services().PostLogMessage(std::make_unique<std::string>("too late")));
   }
 

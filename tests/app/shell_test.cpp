@@ -113,7 +113,7 @@ class ShellTest : public QObject {
     QCOMPARE(app.Frame().windowTitle(), QStringLiteral("some input.txt - Kelvara"));
     QCOMPARE(app.LogText(), QStringLiteral("Kelvara Build 105\nKelvara Build 105"));
     QVERIFY(app.Button(IDC_KEEP_LARGER_P).isChecked());
-    QCOMPARE(app.app.GetRecentFiles().Entries(), QStringList{path});
+    QCOMPARE(app.app.RecentFiles(), QStringList{path});
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("12345:header\r\n"));
@@ -137,7 +137,7 @@ class ShellTest : public QObject {
     QVERIFY(app.modals.boxes[0].text.contains(missing));
     QCOMPARE(app.Frame().windowTitle(), QStringLiteral("Untitled - Kelvara"));
     QCOMPARE(app.LogText(), QStringLiteral("Kelvara Build 105"));
-    QVERIFY(app.app.GetRecentFiles().Entries().isEmpty());
+    QVERIFY(app.app.RecentFiles().isEmpty());
   }
 
   // A file named on the command line is opened as Open opens it; one that cannot be opened ends the
@@ -194,7 +194,7 @@ class ShellTest : public QObject {
     settings.endGroup();
 
     StartedApp next;
-    QCOMPARE(next.app.GetRecentFiles().Entries(), (QStringList{paths[2], paths[4], paths[3], paths[1]}));
+    QCOMPARE(next.app.RecentFiles(), (QStringList{paths[2], paths[4], paths[3], paths[1]}));
     QVERIFY(next.Edit(IDC_INFILE1).text().isEmpty());
   }
 

@@ -2,7 +2,8 @@
 # The layers hold: every #include "folder/..." of the program's own folders points at its own folder or
 # at one the layer may use. The layers, from the bottom: the system (os), files (fileio), the input-file
 # rules (inputfile), the operations (operation, and beside one another merge and compress), the view
-# (form), the form's tables (resources), and the three front ends, which do not use one another.
+# (form), what both desktop programs decide alike (shell), the form's tables (resources), and the three
+# front ends, which do not use one another.
 #   include_direction_test.sh SOURCE_ROOT
 set -u
 root=${1:?usage: include_direction_test.sh SOURCE_ROOT}
@@ -15,10 +16,11 @@ declare -A may_use=(
   [merge]="os fileio inputfile operation merge"
   [compress]="os fileio inputfile operation compress"
   [form]="os fileio inputfile operation merge compress form"
+  [shell]="os fileio inputfile operation merge compress form shell"
   [resources]="form resources"
   [cli]="os fileio inputfile operation merge compress form cli"
-  [app]="os fileio inputfile operation merge compress form resources app"
-  [app-win32]="os fileio inputfile operation merge compress form resources app-win32"
+  [app]="os fileio inputfile operation merge compress form shell resources app"
+  [app-win32]="os fileio inputfile operation merge compress form shell resources app-win32"
 )
 
 status=0
