@@ -32,8 +32,6 @@ struct LineView {
 
   // End of data: the read yielded an empty line. A blank line is an LF alone and not empty.
   bool empty() const { return text.empty() && !lf; }
-  // Characters the read handed over, its LF included.
-  size_t ReadSize() const { return text.size() + (lf ? 1 : 0); }
   // The line as ReadLine hands it over, for messages.
   std::string ToString() const {
     std::string line(text);

@@ -43,17 +43,12 @@ class TextWriter {
   }
   // Writes a signed decimal number.
   void WriteInt64(int64_t value);
-  void WriteInt32(int32_t value) { WriteInt64(value); }
   // Writes one byte as it is (no LF conversion).
   void WriteRawByte(char c);
 
   // True when nothing has been written yet or the last character written was LF. Callers that copy
   // lines use it so that a line without its line end is never fused with the next one.
   bool AtLineStart() const { return atLineStart_; }
-  // Writes a line end unless the output is at the start of a line.
-  void EndLineIfOpen() {
-    if (!atLineStart_) Write("\n");
-  }
 
   // Hands every buffered byte to the system and waits for it to be written: 0 or the first error number.
   int Flush();

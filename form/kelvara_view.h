@@ -125,9 +125,6 @@ class CKelvaraView : public kelvara::Reporter {
   // The job bodies, run on the worker thread by the thread procedures.
   void RunCompressionJob();
   void RunExpansionJob();
-  // The paths a job works on: copies made by the launch while no job runs.
-  const std::string& GetJobInFile() const { return m_strJobInFile; }
-  const std::string& GetJobOutFile() const { return m_strJobOutFile; }
 
   // Path members: the texts of the edits as last read by the operations that use them.
   std::string m_strInFile1;

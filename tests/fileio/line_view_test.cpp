@@ -228,10 +228,11 @@ TEST(LineView, SplitsALineIntoTextAndLineEnd) {
   EXPECT_TRUE(LineView::Of("").empty());
   const LineView blank = LineView::Of("\n");
   EXPECT_FALSE(blank.empty());
-  EXPECT_EQ(blank.ReadSize(), 1u);
+  EXPECT_TRUE(blank.lf);
+  EXPECT_EQ(blank.text, "");
   const LineView last = LineView::Of("12 3");
   EXPECT_FALSE(last.lf);
-  EXPECT_EQ(last.ReadSize(), 4u);
+  EXPECT_EQ(last.text, "12 3");
   EXPECT_EQ(LineView::Of("12 3\n").ToString(), "12 3\n");
 }
 

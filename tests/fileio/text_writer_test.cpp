@@ -184,8 +184,7 @@ TEST(TextWriter, WriteAfterCloseIsAnErrorNotSilence) {
   EXPECT_EQ(ReadAll(path), "kept\r\n");
 }
 
-// Each step is one call; the state after it, and what EndLineIfOpen then adds, must follow the last
-// character written.
+// Each step is one call; the state after it must follow the last character written.
 TEST(TextWriter, LineStartFollowsTheLastCharacter) {
   struct Step {
     const char* name;
@@ -201,9 +200,8 @@ TEST(TextWriter, LineStartFollowsTheLastCharacter) {
       {"RawLf", [](TextWriter& w) { w.WriteRawByte('\n'); }, true},
       {"RawCr", [](TextWriter& w) { w.WriteRawByte('\r'); }, false},
       {"LfInsideText", [](TextWriter& w) { w.Write("a\nb"); }, false},
-      {"EndLineIfOpen", [](TextWriter& w) { w.EndLineIfOpen(); }, true},
-      {"EndLineIfOpenAtLineStart", [](TextWriter& w) { w.EndLineIfOpen(); }, true},
-      {"Int32", [](TextWriter& w) { w.WriteInt32(7); }, false},
+      {"LineOfText", [](TextWriter& w) { w.WriteLine("c"); }, true},
+      {"TextWithoutLfScan", [](TextWriter& w) { w.WriteText("7"); }, false},
   };
   ScratchDir dir;
   const std::string path = dir / "out.txt";
@@ -214,8 +212,8 @@ TEST(TextWriter, LineStartFollowsTheLastCharacter) {
     EXPECT_EQ(writer.AtLineStart(), step.atLineStart) << step.name;
   }
   ASSERT_EQ(writer.Close(), 0);
-  // The raw LF and CR go out unconverted; EndLineIfOpen writes one line end, and only once.
-  EXPECT_EQ(ReadAll(path), "abcx\r\n-12\n\ra\r\nb\r\n7");
+  // The raw LF and CR go out unconverted.
+  EXPECT_EQ(ReadAll(path), "abcx\r\n-12\n\ra\r\nbc\r\n7");
 }
 
 std::vector<int64_t> Int64Table() {

@@ -59,8 +59,6 @@ TEST_P(LaunchTest, BusyIsRaisedBeforeTheWorkerRunsSoASecondLaunchIsRefused) {
   Launch();
   EXPECT_TRUE(view.IsBusy());
   EXPECT_EQ(view.m_bAbort, 0);  // cleared by the launch
-  EXPECT_EQ(view.GetJobInFile(), form.texts[IDC_INFILE1]);
-  EXPECT_EQ(view.GetJobOutFile(), form.texts[IDC_OUTFILE]);
 
   // While the job runs: Compress, Expand and Exit refuse without reading the form or touching the log.
   view.AppendLog("still here");
@@ -77,8 +75,12 @@ TEST_P(LaunchTest, BusyIsRaisedBeforeTheWorkerRunsSoASecondLaunchIsRefused) {
   EXPECT_EQ(form.WorkerCount(), 1u);
   EXPECT_EQ(form.closeRequests, 0);
 
+  // The job works on the paths the launch read, whatever the fields say by the time it runs.
+  form.texts[IDC_OUTFILE] = dir / "elsewhere.bin";
   form.JoinWorkers();
   EXPECT_FALSE(view.IsBusy());
+  EXPECT_TRUE(testing::FileExists(dir / "out.bin"));
+  EXPECT_FALSE(testing::FileExists(dir / "elsewhere.bin"));
 }
 
 TEST_P(LaunchTest, AFailedThreadStartLowersBusyAgain) {
