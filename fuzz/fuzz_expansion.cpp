@@ -1,23 +1,23 @@
-// Fuzz target: the expansion of an arbitrary compressed Vantrel file, as the Expand button runs it.
+// Fuzz target: the expansion of an arbitrary compressed Vantrel file, as the Expand job runs it.
 //
-// The whole input is the file. It is expanded through OnExpand on a view whose worker runs on the
-// calling thread, so each input is one complete, reproducible job: the launch checks, OpenBuffer,
-// GetBuffer across chunk refills and streams, the decoder, the rebuilding of k lines and the output
-// writer. Inputs of odd length are expanded at the base n, even ones in normalised form, so both
-// output forms are reached without spending input bytes on the choice.
+// The whole input is the file. It is expanded by RunExpansion on the calling thread, so each input is
+// one complete, reproducible job: OpenBuffer, GetBuffer across chunk refills and streams, the decoder,
+// the rebuilding of k lines and the output writer. Inputs of odd length are expanded at the base n,
+// even ones in normalised form, so both output forms are reached without spending input bytes on the
+// choice.
 //
-// Beyond the sanitizers: the job must end with the busy flag down, either completed or with an error
-// line, and a completed job's count line must match the lines in its output file.
+// Beyond the sanitizers: the job must either complete or say an error line, and a completed job's
+// count line must match the lines in its output file.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "form/control_ids.h"
-#include "form/kelvara_view.h"
+#include "compress/jobs.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/inline_worker_form.h"
 
 namespace {
 
@@ -40,29 +40,42 @@ int64_t ProcessedCount(const std::vector<std::string>& lines) {
   return -1;
 }
 
+// Keeps the job's log lines and whether one of them was an error.
+class LineReporter : public kelvara::Reporter {
+ public:
+  void Log(std::string_view line) override { lines.emplace_back(line); }
+  void LogError(std::string_view line) override {
+    lines.emplace_back(line);
+    errorSaid = true;
+  }
+  void Alert(std::string_view text) override { lines.emplace_back(text); }
+  bool Ask(std::string_view) override { return true; }
+  void TakeSnapshot() override {}
+  void Progress(uint32_t, uint64_t, uint64_t) override {}
+  const kelvara::StopToken& Stop() const override { return stop; }
+
+  std::vector<std::string> lines;
+  bool errorSaid = false;
+  kelvara::StopToken stop;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kelvara::fuzz::WriteWholeFile(InputPath(), data, size);
   ::unlink(OutputPath().c_str());
 
-  kelvara::fuzz::InlineWorkerForm form;
-  form.texts[IDC_INFILE1] = InputPath();
-  form.texts[IDC_OUTFILE] = OutputPath();
-  form.checks[IDC_NO_NORMALIZE] = (size & 1) != 0;
-  auto view = std::make_unique<CKelvaraView>(form);
-  view->OnExpand();
-  form.DeliverPosted(*view);
+  LineReporter reporter;
+  const kelvara::RunOutcome outcome =
+      kelvara::RunExpansion({InputPath(), OutputPath(), /*normalize=*/(size & 1) == 0}, reporter);
 
-  FUZZ_CHECK(form.workersRun == 1);
-  FUZZ_CHECK(!view->IsBusy());
-  const bool completed = view->GetRunOutcome() == kelvara::RunOutcome::Completed;
-  FUZZ_CHECK(completed || view->HasLoggedError());
+  const bool completed = outcome == kelvara::RunOutcome::Completed;
+  FUZZ_CHECK(completed || reporter.errorSaid);
   if (completed) {
     // Every line written ends in LF: the two stored lines end at their LF, rebuilt lines are composed.
     const std::string output = kelvara::fuzz::ReadWholeFile(OutputPath());
     const auto lineEnds = std::count(output.begin(), output.end(), '\n');
-    FUZZ_CHECK(ProcessedCount(form.lines) == lineEnds);
+    FUZZ_CHECK(ProcessedCount(reporter.lines) == lineEnds);
   }
 
   ::unlink(OutputPath().c_str());
