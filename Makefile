@@ -6,7 +6,8 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 WIN_BUILD  ?= build-windows
 
-.PHONY: all deps deps-windows configure build run test test-unit test-asan test-fuzz windows test-windows bench \
+.PHONY: all deps deps-windows configure build run test test-unit test-asan test-fuzz windows windows-installer \
+        test-windows bench \
         install package clean
 
 all: build
@@ -52,6 +53,10 @@ $(WIN_BUILD)/build.ninja: | deps-windows
 
 windows: deps-windows $(WIN_BUILD)/build.ninja
 	cmake --build $(WIN_BUILD)
+
+# The Windows downloads: $(WIN_BUILD)/kelvara-<version>-windows-x64.msi and .zip.
+windows-installer: deps-windows $(WIN_BUILD)/build.ninja
+	cmake --build $(WIN_BUILD) --target windows-dist
 
 # The Windows tests under Wine, in the build tree's own prefix (made once). One wineserver, started before
 # the build's test discovery, serves every program, so that each does not pay Wine's start-up; it is

@@ -4,7 +4,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QTreeView>
+#include <algorithm>
 
 namespace kelvara::app {
 namespace {
@@ -14,27 +18,53 @@ namespace {
 const QString kTextFilesFilter = QStringLiteral("Text Files (*.txt) (*.txt)");
 const QString kAllFilesFilter = QStringLiteral("All Files (*.*) (*)");
 
-void ConfigureCommon(QFileDialog& dialog) {
+// The folder of the file last chosen in an open dialog and in a save dialog, for this run: the next
+// dialog of the same kind opens there, as the system dialogs do.
+QString& LastFolder(QFileDialog::AcceptMode mode) {
+  static QString open;
+  static QString save;
+  return mode == QFileDialog::AcceptOpen ? open : save;
+}
+
+void ConfigureCommon(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
+  dialog.setAcceptMode(mode);
   // Only the display names are shown; the patterns behind them are ours.
   dialog.setOption(QFileDialog::HideNameFilterDetails);
+  const QString& folder = LastFolder(mode);
+  if (!folder.isEmpty() && QDir(folder).exists()) dialog.setDirectory(folder);
+  // Wide and tall enough for the name, size, type and date columns and a screenful of names, in the
+  // dialog's own font, so that nothing is cut at any scale.
+  const QFontMetrics metrics(dialog.font());
+  dialog.resize(std::max(dialog.width(), 110 * metrics.averageCharWidth()),
+                std::max(dialog.height(), 30 * metrics.lineSpacing()));
+  // Qt sizes the detail columns for their usual contents; a header wider than that ("Date Modified")
+  // would be cut.
+  if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = tree->header();
+    for (int i = 0; i < header->count(); ++i)
+      header->resizeSection(i, std::max(header->sectionSize(i), header->sectionSizeHint(i)));
+  }
+}
+
+QString Chosen(const QFileDialog& dialog, const QString& path) {
+  LastFolder(dialog.acceptMode()) = QFileInfo(path).absolutePath();
+  return QDir::toNativeSeparators(path);
 }
 
 }  // namespace
 
 std::optional<QString> ChooseOpenPath(QWidget* parent) {
   QFileDialog dialog(parent, QStringLiteral("Open"));
-  ConfigureCommon(dialog);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  ConfigureCommon(dialog, QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters({kAllFilesFilter});
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+  return Chosen(dialog, dialog.selectedFiles().constFirst());
 }
 
 std::optional<QString> ChooseSavePath(QWidget* parent) {
   QFileDialog dialog(parent, QStringLiteral("Save As"));
-  ConfigureCommon(dialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  ConfigureCommon(dialog, QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setNameFilters({kTextFilesFilter, kAllFilesFilter});
@@ -43,7 +73,7 @@ std::optional<QString> ChooseSavePath(QWidget* parent) {
     const QString path = dialog.selectedFiles().constFirst();
     // Qt's save dialog accepts a name in a folder that does not exist; this one must not.
     const QFileInfo info(path);
-    if (info.absoluteDir().exists()) return QDir::toNativeSeparators(path);
+    if (info.absoluteDir().exists()) return Chosen(dialog, path);
     QMessageBox::warning(parent, dialog.windowTitle(),
                          QStringLiteral("%1\nPath does not exist.\nCheck the path and try again.")
                              .arg(QDir::toNativeSeparators(info.absolutePath())));

@@ -8,11 +8,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <QTreeView>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -35,6 +37,8 @@ class ModalDriver : public QObject {
     QFileDialog::FileMode fileMode;
     QStringList shownFilters;  // as the filter box lists them
     bool confirmsOverwrite;
+    QString directory;  // the folder it opened in
+    bool columnsFit;    // the detail view shows every column whole, without scrolling sideways
   };
 
   ModalDriver() {
@@ -93,7 +97,8 @@ class ModalDriver : public QObject {
       for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
     }
     fileDialogs.push_back({dialog.windowTitle(), dialog.acceptMode(), dialog.fileMode(), shown,
-                           !dialog.testOption(QFileDialog::DontConfirmOverwrite)});
+                           !dialog.testOption(QFileDialog::DontConfirmOverwrite),
+                           dialog.directory().absolutePath(), ColumnsFit(dialog)});
     QString path;
     if (!m_fileAnswers.empty()) {
       path = m_fileAnswers.front();
@@ -112,6 +117,16 @@ class ModalDriver : public QObject {
     static_cast<QDialog&>(dialog).accept();  // public in QDialog, dispatched to the file dialog
     // A path the dialog refuses leaves it open; cancel rather than poll it forever.
     if (dialog.isVisible() && QApplication::activeModalWidget() == &dialog) dialog.reject();
+  }
+
+  static bool ColumnsFit(QFileDialog& dialog) {
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (tree == nullptr || !tree->isVisible()) return false;
+    const QHeaderView* header = tree->header();
+    for (int i = 0; i < header->count(); ++i) {
+      if (!header->isSectionHidden(i) && header->sectionSize(i) < header->sectionSizeHint(i)) return false;
+    }
+    return header->length() <= tree->viewport()->width();
   }
 
   QTimer m_timer;

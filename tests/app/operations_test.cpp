@@ -223,6 +223,27 @@ class OperationsTest : public QObject {
     QVERIFY(!app.Frame().Services().PostLogMessage(std::make_unique<std::string>("too late")));
   }
 
+  // Each kind of file dialog opens in the folder of the file last chosen in it, for the run, and shows
+  // its columns whole.
+  void fileDialogsOpenWhereTheLastChoiceWas() {
+    StartedApp app;
+    QTemporaryDir inputs;
+    QTemporaryDir outputs;
+    const QString input = inputs.filePath("in.txt");
+    QVERIFY(WriteFile(input, "1:x\r\n"));
+    app.modals.ChooseFiles({input, outputs.filePath("out.txt"), QString(), QString()});
+    QTest::mouseClick(&app.Button(IDC_CHOOSE_INFILE1), Qt::LeftButton);
+    QTest::mouseClick(&app.Button(IDC_CHOOSE_OUTFILE), Qt::LeftButton);
+    // Cancelled, each with its box.
+    QTest::mouseClick(&app.Button(IDC_CHOOSE_INFILE2), Qt::LeftButton);
+    QTest::mouseClick(&app.Button(IDC_CHOOSE_LOGFILE), Qt::LeftButton);
+    QCOMPARE(app.modals.fileDialogs.size(), size_t{4});
+    // An open dialog opens where the last file was opened, not where the last one was saved.
+    QCOMPARE(app.modals.fileDialogs[2].directory, QDir(inputs.path()).absolutePath());
+    QCOMPARE(app.modals.fileDialogs[3].directory, QDir(outputs.path()).absolutePath());
+    for (const ModalDriver::FileDialog& dialog : app.modals.fileDialogs) QVERIFY(dialog.columnsFit);
+  }
+
   void chooseButtons_data() {
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("edit");

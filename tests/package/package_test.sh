@@ -2,7 +2,8 @@
 # Builds the .deb with CPack in a folder of its own (its staging too, so that it never meets a `make package`
 # of the same build), unpacks it with dpkg -x into a throwaway root and checks what a user would get:
 # every file in its place under /usr and nothing elsewhere, a computed Depends, a kelvara-cli that runs
-# from there, and a desktop entry and AppStream metainfo that their validators pass.
+# from there, a desktop entry and AppStream metainfo that their validators pass, and a package that
+# Debian's own checker, lintian, finds no error or warning in.
 # Usage: package_test.sh CPACK CPACK_CONFIG WORK_DIR BUILT_KELVARA_CLI PROJECT_VERSION
 set -u
 cpack=$1
@@ -36,7 +37,8 @@ for file in usr/bin/kelvara usr/bin/kelvara-cli \
             $icons/16x16/apps/kelvara.png $icons/32x32/apps/kelvara.png $icons/48x48/apps/kelvara.png \
             $icons/64x64/apps/kelvara.png $icons/128x128/apps/kelvara.png $icons/256x256/apps/kelvara.png \
             $icons/scalable/apps/kelvara.svg \
-            $share/man/man1/kelvara-cli.1 $share/man/man1/kelvara.1 \
+            $share/man/man1/kelvara-cli.1.gz $share/man/man1/kelvara.1.gz \
+            $share/doc/kelvara/copyright $share/doc/kelvara/changelog.gz \
             $share/bash-completion/completions/kelvara-cli \
             $share/metainfo/org.kelvara.Kelvara.metainfo.xml; do
   [ -f "$root/$file" ] || fail "the package lacks /$file"
@@ -56,6 +58,8 @@ printf '%s\n' "$depends" | grep -q '\blibc6 (>=' || fail "Depends lacks a versio
 printf '%s\n' "$depends" | grep -q '\blibqt6widgets6\b' || fail "Depends lacks Qt's widgets library: '$depends'"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
   fail "the package's version is '$(dpkg-deb -f "$deb" Version)', the project's $version"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "fonts-wine" ] ||
+  fail "the package should recommend fonts-wine, not '$(dpkg-deb -f "$deb" Recommends)'"
 for field in Maintainer Section Description; do
   [ -n "$(dpkg-deb -f "$deb" $field)" ] || fail "the package has no $field"
 done
@@ -78,6 +82,16 @@ $out"
 $out"
 else
   echo "appstreamcli not found (Debian package appstream): metainfo not validated"
+fi
+
+# lintian: nothing at error or warning level (E: or W:); its notes on running as root are not about the
+# package.
+if command -v lintian >/dev/null; then
+  out=$(lintian "$deb" 2>&1 | grep -E '^[EW]: ')
+  [ -z "$out" ] || fail "lintian:
+$out"
+else
+  fail "lintian not found (deps/debian-packages.txt)"
 fi
 
 exit $status

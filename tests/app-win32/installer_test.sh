@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The installer as a user meets it, in a Wine prefix of its own, made afresh: a silent install puts both
+# programs, the README and the licence under Program Files\Kelvara, a Start-menu shortcut to the desktop
+# program, and an uninstall entry with the version and the publisher; the installed kelvara-cli.exe
+# answers --version and the installed kelvara.exe opens its window; a silent uninstall leaves no file,
+# shortcut or uninstall entry behind.
+#   installer_test.sh MSI WINDOW_PROBE WORK_DIR VERSION SHOWN_VERSION
+set -u
+msi=$1 probe=$2 work=$3 version=$4 shown=$5
+status=0
+fail() { echo "FAIL: $*" >&2; status=1; }
+
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d'
+rm -rf "$work" && mkdir -p "$work" || exit 1
+trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null' EXIT
+wineboot -i >/dev/null 2>&1 || true
+drive=$WINEPREFIX/drive_c
+installed="$drive/Program Files/Kelvara"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+
+# msiexec takes a leading / for a switch: name the package from its own folder.
+msiexec() { (cd "$(dirname "$msi")" && wine msiexec "$1" "$(basename "$msi")" /qn); }
+shortcuts() { find "$drive" -iname 'Kelvara.lnk' 2>/dev/null; }
+# The uninstall entry whose DisplayName is Kelvara: its key, or nothing.
+entry() {
+  wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r' | grep -i '^HKEY' | while IFS= read -r key; do
+    wine reg query "$key" /v DisplayName 2>/dev/null | tr -d '\r' | grep -q 'REG_SZ *Kelvara$' && echo "$key"
+  done
+}
+value() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
+
+msiexec /i || fail "the silent install failed"
+for file in kelvara.exe kelvara-cli.exe README.txt LICENSE.txt; do
+  [ -f "$installed/$file" ] || fail "Program Files\\Kelvara lacks $file"
+done
+link=$(shortcuts)
+[ -n "$link" ] || fail "no Kelvara shortcut in the Start menu"
+strings -a "$link" | grep -qF 'C:\Program Files\Kelvara\kelvara.exe' ||
+  fail "the shortcut does not point at the installed program: $(strings -a "$link" | tr '\n' ' ')"
+key=$(entry)
+if [ -z "$key" ]; then
+  fail "no uninstall entry named Kelvara"
+else
+  [ "$(value "$key" DisplayVersion)" = "$version" ] || fail "the uninstall entry's version is '$(value "$key" DisplayVersion)'"
+  [ -n "$(value "$key" Publisher)" ] || fail "the uninstall entry has no publisher"
+fi
+
+got=$(wine "C:\\Program Files\\Kelvara\\kelvara-cli.exe" --version 2>&1)
+[ "$got" = "Kelvara Version $shown" ] || fail "the installed kelvara-cli.exe --version says '$got'"
+caption=$(wine "$probe" "C:\\Program Files\\Kelvara\\kelvara.exe" 2>&1 | tr -d '\r')
+[ "$caption" = "Untitled - Kelvara" ] || fail "the installed kelvara.exe showed no window: '$caption'"
+
+msiexec /x || fail "the silent uninstall failed"
+[ ! -e "$installed" ] || fail "the uninstall left $(find "$installed" | tr '\n' ' ')"
+[ -z "$(shortcuts)" ] || fail "the uninstall left the shortcut $(shortcuts)"
+[ -z "$(entry)" ] || fail "the uninstall left its entry $(entry)"
+# Nothing of the installer's in the machine's registry once the server has written it out.
+wineserver -w 2>/dev/null
+! grep -qi 'kelvara' "$WINEPREFIX/system.reg" || fail "the machine's registry still names Kelvara"
+
+[ $status -eq 0 ] && echo "installed, run and removed: $(basename "$msi")"
+exit $status
