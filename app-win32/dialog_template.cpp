@@ -50,14 +50,15 @@ ControlClass ClassOf(ControlKind kind) {
     case ControlKind::ActivityLog:
       return {kEditAtom, ES_LEFT | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_BORDER |
                              WS_TABSTOP};
+    // Buttons say when they take the focus (BN_SETFOCUS), so that the default button can follow it.
     case ControlKind::PushButton:
-      return {kButtonAtom, BS_PUSHBUTTON | WS_TABSTOP};
+      return {kButtonAtom, BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP};
     case ControlKind::DefPushButton:
       return {kButtonAtom, BS_DEFPUSHBUTTON | WS_TABSTOP};
     case ControlKind::RadioButton:
-      return {kButtonAtom, BS_AUTORADIOBUTTON | WS_TABSTOP};
+      return {kButtonAtom, BS_AUTORADIOBUTTON | BS_NOTIFY | WS_TABSTOP};
     case ControlKind::CheckBox:
-      return {kButtonAtom, BS_AUTOCHECKBOX | WS_TABSTOP};
+      return {kButtonAtom, BS_AUTOCHECKBOX | BS_NOTIFY | WS_TABSTOP};
     case ControlKind::Label:
       return {kStaticAtom, SS_LEFT};
     case ControlKind::GroupBox:

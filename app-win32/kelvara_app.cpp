@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app-win32/about_dialog.h"
+#include "app-win32/centering.h"
 #include "app-win32/file_dialogs.h"
 #include "app-win32/main_frame.h"
 #include "app-win32/recent_file_registry.h"
@@ -132,6 +133,6 @@ void CKelvaraApp::SetCaption(const std::string& caption) {
 }
 
 void CKelvaraApp::ShowWarning(const std::string& text) {
-  MessageBoxW(m_frame->Window(), Wide(text).c_str(), Wide(kelvara::kApplicationTitle).c_str(),
-              MB_OK | MB_ICONEXCLAMATION);
+  kelvara::win32::CenteredMessageBox(m_frame->Window(), Wide(text).c_str(),
+                                     Wide(kelvara::kApplicationTitle).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }

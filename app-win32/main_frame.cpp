@@ -119,9 +119,11 @@ LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
       Scroll(SB_VERT, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
       return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) RememberFocus();
+      return DefWindowProcW(m_window, message, wParam, lParam);
     case WM_SETFOCUS:
-      // The form keeps its focused control: handing it the focus gives it back.
-      if (m_form != nullptr) SetFocus(m_form);
+      RestoreFocus();
       return 0;
     case WM_COMMAND:
       OnCommand(LOWORD(wParam));
@@ -160,6 +162,11 @@ INT_PTR CALLBACK CMainFrame::FormProc(HWND form, UINT message, WPARAM wParam, LP
       SetWindowLongPtrW(form, DWLP_MSGRESULT, 0);
       return TRUE;
     case WM_COMMAND:
+      // A control took the focus (by the mouse, the keyboard or the program).
+      if (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == BN_SETFOCUS) {
+        frame->KeepDefaultWithFocus(reinterpret_cast<HWND>(lParam));
+        return TRUE;
+      }
       // Enter and Escape of the dialog manager (IDOK, IDCANCEL) are no buttons of the form.
       if (HIWORD(wParam) == BN_CLICKED && frame->m_view)
         kelvara::RunFormCommand(*frame->m_view, LOWORD(wParam));
@@ -187,6 +194,46 @@ void CMainFrame::OnCommand(int command) {
     default:
       if (m_appCommands) m_appCommands(command);
       return;
+  }
+}
+
+void CMainFrame::RememberFocus() {
+  HWND focus = GetFocus();
+  if (focus != nullptr && m_form != nullptr && IsChild(m_form, focus)) m_lastFocus = focus;
+}
+
+void CMainFrame::RestoreFocus() {
+  if (m_form == nullptr) return;
+  HWND focus = m_lastFocus;
+  if (focus != nullptr && IsWindow(focus) && IsChild(m_form, focus) && IsWindowVisible(focus) &&
+      IsWindowEnabled(focus)) {
+    SetFocus(focus);
+  } else {
+    SetFocus(m_form);  // the dialog focuses its first control
+  }
+}
+
+namespace {
+
+bool IsPushButton(HWND window) {
+  wchar_t className[16] = {};
+  if (window == nullptr || GetClassNameW(window, className, 16) == 0 || lstrcmpiW(className, L"Button") != 0)
+    return false;
+  const LONG type = GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK;
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+}  // namespace
+
+void CMainFrame::KeepDefaultWithFocus(HWND focused) {
+  // No control of the form is IDOK: Enter in a field then presses nothing, as before.
+  const bool pushButton = IsPushButton(focused);
+  SendMessageW(m_form, DM_SETDEFID, pushButton ? GetDlgCtrlID(focused) : IDOK, 0);
+  for (HWND child = GetWindow(m_form, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsPushButton(child)) continue;
+    const LONG wanted = child == focused ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if ((GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) != wanted)
+      SendMessageW(child, BM_SETSTYLE, wanted, TRUE);
   }
 }
 

@@ -45,6 +45,12 @@ class CMainFrame {
 
   bool CreateForm();
   void OnCommand(int command);
+  // The control that had the focus when the window was left (for a message box, a dialog or another
+  // program), given it back on return: the form would otherwise focus its first edit, text selected.
+  void RememberFocus();
+  void RestoreFocus();
+  // As in a dialog, the default push button goes with the focus: the focused push button, or none.
+  void KeepDefaultWithFocus(HWND focused);
   void OnClose();
   void OnDestroy();
   // Shows the scroll bars the form needs in the client area and places the form at the scroll position.
@@ -58,4 +64,5 @@ class CMainFrame {
   std::unique_ptr<kelvara::win32::Win32FormServices> m_services;
   std::unique_ptr<CKelvaraView> m_view;
   bool m_inLayout = false;
+  HWND m_lastFocus = nullptr;
 };

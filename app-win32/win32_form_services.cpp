@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app-win32/centering.h"
 #include "app-win32/file_dialogs.h"
 #include "app-win32/window_messages.h"
 #include "form/control_ids.h"
@@ -109,7 +110,7 @@ MessageAnswer Win32FormServices::ShowMessageBox(const std::string& text, const s
                                                 MessageButtons buttons, MessageIcon icon) {
   const std::wstring title = Wide(caption.empty() ? std::string(kApplicationTitle) : caption);
   const UINT style = (buttons == MessageButtons::YesNo ? MB_YESNO : MB_OK) | IconStyle(icon);
-  switch (MessageBoxW(m_frame, Wide(text).c_str(), title.c_str(), style)) {
+  switch (CenteredMessageBox(m_frame, Wide(text).c_str(), title.c_str(), style)) {
     case IDOK:
       return MessageAnswer::Ok;
     case IDYES:

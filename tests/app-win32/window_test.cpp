@@ -2,6 +2,7 @@
 // their busy rules, and the shell around the form.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -347,6 +348,102 @@ TEST_F(ShellTest, AboutBoxShowsTheVersionAndClosesWithOk) {
   EXPECT_NE(shown, 0u) << "icon 128 is not shown";
   EXPECT_EQ(TextOf(GetDlgItem(about.window, IDOK)), "OK");
   EXPECT_TRUE(RunningProgram::Answer(about, IDOK));
+}
+
+// --- Focus, the default button, and where boxes open ----------------------------------------------
+
+// The control of the program that has the keyboard focus (read through the program's own thread).
+HWND FocusOf(const RunningProgram& program) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  const DWORD thread = GetWindowThreadProcessId(program.Frame(), nullptr);
+  return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+bool IsDefaultButton(HWND button) {
+  return (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
+
+POINT CentreOf(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// The frame somewhere other than the middle of the screen, in front.
+void MoveFrameAside(const RunningProgram& program) {
+  SetWindowPos(program.Frame(), nullptr, 0, 0, 700, 560, SWP_NOZORDER);
+  SetForegroundWindow(program.Frame());
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == program.Frame(); }));
+}
+
+using FocusTest = ProgramTest;
+
+// After a question is answered the focus is back on the button that asked it: a key typed next goes
+// there, not into the first path, whose text stays as it was.
+TEST_F(FocusTest, AnsweredQuestionGivesTheFocusBackToTheButton) {
+  MoveFrameAside(program);
+  const std::string first = dir.Write("one.txt", "5:a\r\n3 10\r\n");
+  program.Type(IDC_INFILE1, first);
+  program.Type(IDC_INFILE2, dir.Write("two.txt", "5:b\r\n7 10\r\n"));
+  program.Type(IDC_OUTFILE, dir.Write("out.txt", "keep me\r\n"));
+  program.Click(IDC_UNION);
+  const Box query = program.WaitForBox("Query");
+  ASSERT_NE(query.window, nullptr);
+  // The box opens over the window, not in the middle of the screen.
+  const POINT box = CentreOf(query.window);
+  const POINT frame = CentreOf(program.Frame());
+  EXPECT_LE(std::abs(box.x - frame.x), 1) << box.x << " against the window's " << frame.x;
+  EXPECT_LE(std::abs(box.y - frame.y), 1) << box.y << " against the window's " << frame.y;
+  ASSERT_TRUE(RunningProgram::Answer(query, IDNO));
+  ExpectLog("Merge aborted.");
+  EXPECT_TRUE(WaitUntil([&] { return FocusOf(program) == program.Control(IDC_UNION); }))
+      << "the focus is on control " << GetDlgCtrlID(FocusOf(program));
+  PressChord(program, {'Q'});
+  // Nothing to wait for when the key goes where it should: give it the time a typed key takes.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(TextOf(program.Control(IDC_INFILE1)), first);
+}
+
+// The about box opens over the window, and closing it gives the focus back where it was.
+TEST_F(FocusTest, AboutBoxOpensOverTheWindowAndGivesTheFocusBack) {
+  MoveFrameAside(program);
+  program.Click(IDC_ABORT);  // nothing runs: the button only takes the focus
+  ASSERT_TRUE(WaitUntil([&] { return FocusOf(program) == program.Control(IDC_ABORT); }));
+  PostMessageW(program.Frame(), WM_COMMAND, ID_APP_ABOUT, 0);
+  const Box about = program.WaitForBox("About Kelvara");
+  ASSERT_NE(about.window, nullptr);
+  const POINT box = CentreOf(about.window);
+  const POINT frame = CentreOf(program.Frame());
+  EXPECT_LE(std::abs(box.x - frame.x), 1) << box.x << " against the window's " << frame.x;
+  EXPECT_LE(std::abs(box.y - frame.y), 1) << box.y << " against the window's " << frame.y;
+  ASSERT_TRUE(RunningProgram::Answer(about, IDOK));
+  EXPECT_TRUE(WaitUntil([&] { return FocusOf(program) == program.Control(IDC_ABORT); }))
+      << "the focus is on control " << GetDlgCtrlID(FocusOf(program));
+}
+
+// The dark border of the default button goes with the focus: on a button reached by the keyboard, off
+// again once a path is clicked.
+TEST_F(FocusTest, DefaultButtonFollowsTheFocus) {
+  MoveFrameAside(program);
+  // As Tab does: the dialog manager moves the focus.
+  PostMessageW(program.Form(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(program.Control(IDC_ABORT)), TRUE);
+  ASSERT_TRUE(WaitUntil([&] { return FocusOf(program) == program.Control(IDC_ABORT); }));
+  EXPECT_TRUE(WaitUntil([&] { return IsDefaultButton(program.Control(IDC_ABORT)); }));
+  HWND edit = program.Control(IDC_INFILE2);
+  PostMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  PostMessageW(edit, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  ASSERT_TRUE(WaitUntil([&] { return FocusOf(program) == edit; }));
+  std::vector<int> defaults;
+  WaitUntil([&] {
+    defaults.clear();
+    for (HWND child = GetWindow(program.Form(), GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      if (ClassOf(child) == L"Button" && IsDefaultButton(child)) defaults.push_back(GetDlgCtrlID(child));
+    }
+    return defaults.empty();
+  });
+  EXPECT_TRUE(defaults.empty()) << "default button left on control " << defaults.front();
 }
 
 // A file named on the command line is opened as Open does: nothing is read, the caption takes its
