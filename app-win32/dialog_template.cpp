@@ -2,6 +2,7 @@
 #include "app-win32/dialog_template.h"
 
 #include <string>
+#include <string_view>
 
 #include "app-win32/resource.h"
 #include "form/control_ids.h"
@@ -69,7 +70,13 @@ ControlClass ClassOf(ControlKind kind) {
   return {kStaticAtom, SS_LEFT};
 }
 
-DialogTemplateBuffer::DialogTemplateBuffer(const resources::DialogTemplate& dialog, DWORD style) {
+const char* DialogFace(const char* tableFace, UINT dpi) {
+  const bool bitmapStrikes = dpi == USER_DEFAULT_SCREEN_DPI && GetDpiForSystem() == USER_DEFAULT_SCREEN_DPI;
+  if (!bitmapStrikes && std::string_view(tableFace) == "MS Sans Serif") return "Tahoma";
+  return tableFace;
+}
+
+DialogTemplateBuffer::DialogTemplateBuffer(const resources::DialogTemplate& dialog, DWORD style, UINT dpi) {
   Writer out(m_words);
   out.Word(1);       // dlgVer
   out.Word(0xFFFF);  // signature: the extended template
@@ -87,7 +94,7 @@ DialogTemplateBuffer::DialogTemplateBuffer(const resources::DialogTemplate& dial
   out.Word(static_cast<WORD>(dialog.pointSize));
   out.Word(FW_NORMAL);
   out.Word(0);  // italic and character set (bytes)
-  out.Text(dialog.fontFace);
+  out.Text(DialogFace(dialog.fontFace, dpi));
 
   bool previousIsRadio = false;
   for (const resources::ControlTemplate& control : dialog.controls) {

@@ -17,11 +17,17 @@ struct ControlClass {
 };
 ControlClass ClassOf(resources::ControlKind kind);
 
-// The DLGTEMPLATEEX of `dialog` with window style `style` (DS_SETFONT is added); DWORD-aligned, as
-// CreateDialogIndirectParam and DialogBoxIndirectParam need it.
+// The face a dialog of table face `tableFace` is drawn in at `dpi` dots per inch. "MS Sans Serif" is a
+// bitmap face whose strikes the system loads for its own density: on any other screen, or where the
+// system's density is not 96 dpi, it would be drawn in a strike of the wrong size, so there the dialog
+// takes Tahoma, the scalable face drawn to its proportions (the same base units at 96 dpi).
+const char* DialogFace(const char* tableFace, UINT dpi);
+
+// The DLGTEMPLATEEX of `dialog` with window style `style` (DS_SETFONT is added), in the face for `dpi`
+// (DialogFace); DWORD-aligned, as CreateDialogIndirectParam and DialogBoxIndirectParam need it.
 class DialogTemplateBuffer {
  public:
-  DialogTemplateBuffer(const resources::DialogTemplate& dialog, DWORD style);
+  DialogTemplateBuffer(const resources::DialogTemplate& dialog, DWORD style, UINT dpi);
   const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(m_words.data()); }
 
  private:

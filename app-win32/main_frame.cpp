@@ -2,6 +2,9 @@
 // scrolls the form.
 #include "app-win32/main_frame.h"
 
+#include <utility>
+
+#include "app-win32/dialog_scaling.h"
 #include "app-win32/dialog_template.h"
 #include "app-win32/resource.h"
 #include "app-win32/win32_form_services.h"
@@ -81,11 +84,12 @@ bool CMainFrame::Create(HINSTANCE instance) {
 
 bool CMainFrame::CreateForm() {
   const kelvara::resources::DialogTemplate& form = kelvara::resources::MainFormTemplate();
-  const kelvara::win32::DialogTemplateBuffer buffer(form, WS_CHILD | WS_VISIBLE);
+  const kelvara::win32::DialogTemplateBuffer buffer(form, WS_CHILD | WS_VISIBLE, GetDpiForWindow(m_window));
   auto* instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(m_window, GWLP_HINSTANCE));
   m_form = CreateDialogIndirectParamW(instance, buffer.Get(), m_window, &CMainFrame::FormProc,
                                       reinterpret_cast<LPARAM>(this));
   if (m_form == nullptr) return false;
+  kelvara::win32::DisableSystemDialogScaling(m_form);
   m_services = std::make_unique<Win32FormServices>(m_form, m_window, [this] { FitToForm(); });
   m_view = std::make_unique<CKelvaraView>(*m_services);
   m_services->AttachView(m_view.get());
@@ -118,6 +122,9 @@ LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MOUSEWHEEL:
       Scroll(SB_VERT, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
+      return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) RememberFocus();
@@ -306,6 +313,20 @@ void CMainFrame::LayoutForm() {
   }
   SetWindowPos(m_form, nullptr, -position[0], -position[1], 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   m_inLayout = false;
+}
+
+void CMainFrame::OnDpiChanged(UINT dpi, const RECT& suggested) {
+  // The form first, in the font and base units of the new density; then the window, where the system
+  // suggests, which also lays the form out in it again.
+  const kelvara::resources::DialogTemplate& form = kelvara::resources::MainFormTemplate();
+  kelvara::win32::UniqueFont font = kelvara::win32::CreateDialogFont(form, dpi);
+  if (font == nullptr) return;
+  const SIZE size = kelvara::win32::RelayoutDialog(m_form, form, font.get());
+  m_formFont = std::move(font);  // after the controls have let go of the old one
+  SetWindowPos(m_form, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(m_window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  LayoutForm();
 }
 
 void CMainFrame::Scroll(int bar, int code) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "app-win32/dialog_scaling.h"
+
 class CKelvaraView;
 
 namespace kelvara::win32 {
@@ -56,11 +58,15 @@ class CMainFrame {
   // Shows the scroll bars the form needs in the client area and places the form at the scroll position.
   void LayoutForm();
   void Scroll(int bar, int code);
+  // The window moved to a monitor of density `dpi`: the form is laid out again for it.
+  void OnDpiChanged(UINT dpi, const RECT& suggested);
   SIZE FormSize() const;
 
   AppCommands m_appCommands;
   HWND m_window = nullptr;
   HWND m_form = nullptr;
+  // The form's font after a density change (the dialog owns the one it was created with).
+  kelvara::win32::UniqueFont m_formFont;
   std::unique_ptr<kelvara::win32::Win32FormServices> m_services;
   std::unique_ptr<CKelvaraView> m_view;
   bool m_inLayout = false;

@@ -3,6 +3,7 @@
 # process id, which a file keeps.
 #   virtual-display.sh --start PIDFILE   start it on a free display number; prints the DISPLAY value
 #   virtual-display.sh --stop PIDFILE    stop the one started with PIDFILE
+# KELVARA_SCREEN=WxH sets its size (default 1280x1024).
 set -euo pipefail
 pidfile=${2:?usage: virtual-display.sh --start|--stop PIDFILE}
 
@@ -10,8 +11,8 @@ case "$1" in
   --start)
     for n in $(seq 90 150); do
       [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-      # Large enough for the whole form at 96 DPI, so that the window shows it without scrolling.
-      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+      # By default large enough for the whole form at 96 DPI, so that the window shows it without scrolling.
+      Xvfb ":$n" -screen 0 "${KELVARA_SCREEN:-1280x1024}x24" -nolisten tcp </dev/null >/dev/null 2>&1 &
       pid=$!
       for _ in $(seq 100); do
         if [ -e "/tmp/.X11-unix/X$n" ]; then
