@@ -2,13 +2,35 @@
 #include "cli/cli_form.h"
 
 #include <cstdio>
-#include <iostream>
+#include <string>
 
 #include "fileio/run_control.h"
 #include "form/kelvara_view.h"
 #include "os/console.h"
 
 namespace kelvara::cli {
+
+namespace {
+
+// A line typed on the terminal, without its line end, read through the system's reads so that a stop
+// breaks it off (a console's control event cancels only those). False at the end of the input, on a
+// read error, and when a stop broke it off.
+bool ReadAnswerLine(std::string& line) {
+  line.clear();
+  char chunk[256];
+  for (;;) {
+    const os::ReadResult got = os::Read(os::StandardInput(), chunk, sizeof chunk);
+    if (got.interrupted || got.error != 0 || got.bytes == 0) return false;
+    line.append(chunk, got.bytes);
+    const size_t end = line.find('\n');
+    if (end == std::string::npos) continue;
+    line.resize(end);
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // a console ends its lines in CR LF
+    return true;
+  }
+}
+
+}  // namespace
 
 CliForm::CliForm(bool assumeYes, ShownPaths shownPaths, const StopToken& stop)
     : assumeYes_(assumeYes),
@@ -60,7 +82,7 @@ MessageAnswer CliForm::ShowMessageBox(const std::string& message, const std::str
   std::fprintf(stderr, "%s [y/N] ", text.c_str());
   std::fflush(stderr);
   std::string answer;
-  if (!std::getline(std::cin, answer)) {
+  if (!ReadAnswerLine(answer)) {
     std::fputc('\n', stderr);  // the answer never came: end the question's line
     return MessageAnswer::No;
   }

@@ -92,8 +92,10 @@ const StopToken& RunStop() { return g_stop; }
 int StopSignal() { return g_signal.load(); }
 
 void RemoveStoppedOutputs() {
-  // The log lines so far come first, as they would on a terminal.
+  // The log lines so far come first, as they would on a terminal, and what stderr holds (the line end
+  // of a question a stop broke off) before the raw writes.
   std::fflush(stdout);
+  std::fflush(stderr);
   RemoveOutputs([](const os::OutputRecord& record) { return os::RemoveOutput(record); });
 }
 

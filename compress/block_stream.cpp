@@ -15,13 +15,20 @@
 
 namespace {
 
-// Reads up to `size` bytes into `data`, stopping early only at the end of the file; `total` gets the
-// count read. 0 or the system error of a failed read.
-kelvara::os::ErrorCode ReadUpTo(kelvara::os::FileHandle file, uint8_t* data, size_t size, size_t& total) {
+// Reads up to `size` bytes into `data`, stopping early only at the end of the file or at a read that
+// a stop request broke off (`stopped`); `total` gets the count read. 0 or the system error of a failed
+// read.
+kelvara::os::ErrorCode ReadUpTo(kelvara::os::FileHandle file, uint8_t* data, size_t size, size_t& total,
+                                const kelvara::Reporter& reporter, bool& stopped) {
   total = 0;
+  stopped = false;
   while (total < size) {
     const kelvara::os::ReadResult got = kelvara::os::Read(file, data + total, size - total);
-    if (got.interrupted) continue;
+    if (got.interrupted) {
+      if (!reporter.StopRequested()) continue;
+      stopped = true;
+      break;
+    }
     if (got.error != 0) return got.error;
     if (got.bytes == 0) break;
     total += got.bytes;
@@ -96,10 +103,14 @@ bool BlockStreamReader::GetBuffer(std::string& line, CEBinFile& file) {
     const auto wanted = static_cast<size_t>(std::min<int64_t>(left, BLOCK_SIZE));
     std::memmove(m_compBuffer.data(), m_compBuffer.data() + m_nCompPos, static_cast<size_t>(pending));
     size_t got = 0;
-    if (const kelvara::os::ErrorCode error = ReadUpTo(file.GetHandle(), m_compBuffer.data() + pending, wanted, got)) {
+    bool stopped = false;
+    if (const kelvara::os::ErrorCode error =
+            ReadUpTo(file.GetHandle(), m_compBuffer.data() + pending, wanted, got, reporter_, stopped)) {
       reporter_.LogError("*E* Read error " + ErrorText(error));
       return false;
     }
+    // The input ends here, with nothing said: the job sees the stop.
+    if (stopped) return false;
     m_nFileRead += static_cast<int64_t>(got);
     if (got < wanted) {
       // A file that ends before the size it had at the open was cut under the run.

@@ -61,7 +61,8 @@ class BlockStreamReader {
   // Starts reading `file`: takes its size (a pipe or device has none and is read to its end).
   bool OpenBuffer(CEBinFile& file);
   // The next line of text, LF included; empty at the end of the data. False, with the stream's line
-  // posted, when a read or a decoding failed or the text ends inside a line (which `line` then holds).
+  // posted, when a read or a decoding failed or the text ends inside a line (which `line` then holds);
+  // false with nothing posted when a stop request broke off a read.
   bool GetBuffer(std::string& line, CEBinFile& file);
 
   // The whole lines, from the next one on, that GetBuffer would hand out one per call without reading

@@ -29,7 +29,7 @@ namespace {
 bool TakeStoredLine(kelvara::Reporter& reporter, kelvara::BlockStreamReader& stream, std::string& line,
                     CEBinFile& input) {
   if (!stream.GetBuffer(line, input)) {
-    reporter.LogError("GetBuffer failed");
+    if (!reporter.StopRequested()) reporter.LogError("GetBuffer failed");
     return false;
   }
   if (line.empty()) {
@@ -266,8 +266,13 @@ void Expand(kelvara::Reporter& reporter, const kelvara::ExpansionRequest& reques
         if (done != run.size()) return reporter.LogError("Diff value not found in line");
         continue;
       }
-      // A failed take ends the data like its end; GetBuffer has posted why.
-      if (!stream->GetBuffer(line, input) || line.empty()) break;
+      // A failed take ends the data like its end; GetBuffer has posted why. One that a stop broke off
+      // ends the job as the stop does.
+      if (!stream->GetBuffer(line, input)) {
+        if (reporter.StopRequested()) return;
+        break;
+      }
+      if (line.empty()) break;
       if (!rebuilder->Add(line)) return reporter.LogError("Diff value not found in line");
     }
     rebuilder->Finish();

@@ -14,6 +14,8 @@ namespace kelvara::os {
 // Whether stdin, or stderr, is an interactive terminal (a console on Windows; NUL is not one).
 bool StdinIsTerminal();
 bool StderrIsTerminal();
+// Standard input, for Read: a stop breaks off a read from it as any other.
+FileHandle StandardInput();
 
 // The arguments after the program's name, in UTF-8. Windows takes them from the wide command line:
 // `argv` there holds them in the ANSI code page, which cannot spell every file name.

@@ -57,7 +57,8 @@ ErrorCode OpenForWriting(const std::string& path, FileHandle& file);
 struct ReadResult {
   std::size_t bytes = 0;     // 0 with no error and not interrupted: the end of the file
   ErrorCode error = 0;
-  bool interrupted = false;  // a signal came before any byte (POSIX only); the caller decides to go on
+  bool interrupted = false;  // a stop came before any byte (a signal; on Windows a console control
+                             // event); the caller decides to go on
 };
 // One read of at most `size` bytes; fewer are not an end of file.
 ReadResult Read(FileHandle file, void* data, std::size_t size);

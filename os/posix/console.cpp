@@ -145,6 +145,8 @@ void GuardStandardStreams() {
 
 bool StdinIsTerminal() { return ::isatty(STDIN_FILENO) != 0; }
 
+FileHandle StandardInput() { return FileHandle(STDIN_FILENO); }
+
 bool StderrIsTerminal() { return ::isatty(STDERR_FILENO) != 0; }
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {

@@ -15,6 +15,8 @@
 #include <cwchar>
 #include <string>
 
+#include "os/win32/cancellable_reads.h"
+#include "os/win32/system_path.h"
 #include "os/win32/utf16.h"
 
 namespace kelvara::os {
@@ -39,6 +41,8 @@ BOOL WINAPI OnControlEvent(DWORD event) {
   if (take == nullptr || (taken != nullptr && taken())) return FALSE;
   const bool interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
   take(interrupt ? kInterrupt : kHangUp);
+  // A read that waits on a pipe or a console would not see the stop: break it off.
+  win32::CancelReads();
   // Windows ends the process when the handler of a close, logoff or shutdown returns: wait here, and
   // let the main thread finish the run and its clean-up and end the process first.
   if (!interrupt) Sleep(INFINITE);
@@ -58,7 +62,7 @@ bool RecordOutput(const std::string& path, FileHandle file, OutputRecord& record
 bool RemoveOutput(const OutputRecord& record) {
   // Shared with nobody: the open fails while anyone else holds the file. The file goes when this
   // handle closes, and only once it is known to be the recorded one.
-  const HANDLE file = CreateFileW(Wide(record.path).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+  const HANDLE file = CreateFileW(win32::SystemPath(record.path).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   FileId id;
@@ -119,6 +123,10 @@ bool IsConsole(DWORD stdHandle) {
 }  // namespace
 
 bool StdinIsTerminal() { return IsConsole(STD_INPUT_HANDLE); }
+
+FileHandle StandardInput() {
+  return FileHandle(reinterpret_cast<std::intptr_t>(GetStdHandle(STD_INPUT_HANDLE)));
+}
 
 bool StderrIsTerminal() { return IsConsole(STD_ERROR_HANDLE); }
 

@@ -1,5 +1,6 @@
 // The file layer on Windows: handles from CreateFileW with the share modes the rules name, UTF-8 paths
-// turned into UTF-16 at each call, and FormatMessageW for the error texts.
+// turned into UTF-16 at each call (of any length: os/win32/system_path.h), and FormatMessageW for the
+// error texts.
 #include "os/file_system.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -10,14 +11,16 @@
 #include <algorithm>
 #include <iterator>
 
+#include "os/win32/cancellable_reads.h"
+#include "os/win32/system_path.h"
 #include "os/win32/utf16.h"
 
 namespace kelvara::os {
 
 namespace {
 
+using win32::SystemPath;
 using win32::Utf8;
-using win32::Wide;
 
 // ReadFile and WriteFile take 32-bit counts: larger transfers go in pieces of this size.
 constexpr size_t kMaxTransfer = size_t{1} << 30;
@@ -28,7 +31,7 @@ FileHandle FromNative(HANDLE handle) { return FileHandle(reinterpret_cast<std::i
 // Opens with CreateFileW; on success stores the handle, otherwise returns the system's error.
 ErrorCode Open(const std::string& path, DWORD access, DWORD share, DWORD creation, FileHandle& file) {
   const HANDLE handle =
-      CreateFileW(Wide(path).c_str(), access, share, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+      CreateFileW(SystemPath(path).c_str(), access, share, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return static_cast<ErrorCode>(GetLastError());
   file = FromNative(handle);
   return 0;
@@ -44,7 +47,7 @@ ErrorCode OpenForReading(const std::string& path, ReadSharing sharing, FileHandl
 }
 
 ErrorCode CreateNew(const std::string& path, FileHandle& file) {
-  std::wstring target = Wide(path);
+  std::wstring target = SystemPath(path);
   // A folder under the name stays, and is named as what it is: the create would say "The file exists".
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
@@ -86,10 +89,15 @@ ErrorCode OpenForWriting(const std::string& path, FileHandle& file) {
 
 ReadResult Read(FileHandle file, void* data, size_t size) {
   DWORD got = 0;
-  if (ReadFile(Native(file), data, static_cast<DWORD>(std::min(size, kMaxTransfer)), &got, nullptr)) {
-    return {got, 0, false};
+  BOOL read = FALSE;
+  {
+    const win32::CancellableRead cancellable;
+    read = ReadFile(Native(file), data, static_cast<DWORD>(std::min(size, kMaxTransfer)), &got, nullptr);
   }
+  if (read) return {got, 0, false};
   const DWORD error = GetLastError();
+  // A stop cancelled the read: as a signal's interruption on POSIX, the caller decides.
+  if (error == ERROR_OPERATION_ABORTED) return {0, 0, true};
   // The writing end of a pipe has closed: its end of data, as the C runtime reads it.
   if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, 0, false};
   return {0, static_cast<ErrorCode>(error), false};
@@ -142,8 +150,9 @@ ErrorCode Identify(FileHandle file, FileId& id) {
 ErrorCode Identify(const std::string& path, FileId& id) {
   // No access asked and every share mode granted: a file held exclusively by a writer still answers.
   // Backup semantics let a folder open too.
-  const HANDLE handle = CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle =
+      CreateFileW(SystemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return static_cast<ErrorCode>(GetLastError());
   BY_HANDLE_FILE_INFORMATION info;
   const BOOL known = GetFileInformationByHandle(handle, &info);
@@ -159,7 +168,7 @@ ErrorCode Identify(const std::string& path, FileId& id) {
 
 bool FindAny(const std::string& path) {
   WIN32_FIND_DATAW entry;
-  const HANDLE search = FindFirstFileW(Wide(path).c_str(), &entry);
+  const HANDLE search = FindFirstFileW(SystemPath(path).c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
   return true;

@@ -247,7 +247,7 @@ TEST(MainFrameTest, MovedToADenserMonitorLaysTheFormOutAgain) {
   CMainFrame frame([](int) { return false; });
   ASSERT_TRUE(frame.Create(GetModuleHandleW(nullptr)));
   const UINT dpi = 2 * GetDpiForWindow(frame.Window());
-  RECT suggested{40, 30, 40 + 1400, 30 + 1000};
+  RECT suggested{40, 30, 40 + 900, 30 + 700};  // within the smallest test screen, which bounds a window
   SendMessageW(frame.Window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
 
   RECT window{};

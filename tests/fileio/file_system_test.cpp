@@ -1,5 +1,6 @@
-// The file layer (os/file_system.h) as every system must realise it: names in any script, sizes past
-// 4 GiB, a failed read that is not an end of data, and identity through a second name.
+// The file layer (os/file_system.h) as every system must realise it: names in any script, paths past
+// Windows' MAX_PATH, sizes past 4 GiB, a failed read that is not an end of data, and identity through a
+// second name.
 #include "os/file_system.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,10 @@
 #include "fileio/same_file.h"
 #include "fileio/text_file.h"
 #include "support/scratch_dir.h"
+
+#ifdef _WIN32
+#include "os/win32/system_path.h"
+#endif
 
 namespace {
 
@@ -64,6 +69,73 @@ TEST(FileSystem, NonAsciiNamesWorkInEveryCall) {
   EXPECT_TRUE(kelvara::NameSameFile(path, second));
   EXPECT_FALSE(kelvara::NameSameFile(path, bin));
 }
+
+// A path of more than 400 characters, absolute and relative to a deep current folder, in every call
+// that takes a path (Windows' plain form stops at 260).
+TEST(FileSystem, LongPathsWorkInEveryCall) {
+  ScratchDir dir;
+  fs::path deep = dir.path();
+  for (int i = 1; i <= 14; ++i) deep /= "a-folder-with-a-long-name-" + std::to_string(i);
+  fs::create_directories(deep);
+  const std::string folder = Utf8(deep);
+  ASSERT_GT(folder.size(), 400u);
+  const std::string path = folder + "/out.txt";
+
+  for (int round = 0; round < 2; ++round) {  // the second makes the file anew over the first
+    os::FileHandle file;
+    ASSERT_EQ(os::CreateNew(path, file), 0);
+    ASSERT_EQ(os::WriteAll(file, "7:a\n", 4), 0);
+    ASSERT_EQ(os::Close(file), 0);
+  }
+  EXPECT_TRUE(kelvara::PathExists(path));
+  EXPECT_TRUE(kelvara::PathExists(folder + "/out.*"));
+  EXPECT_FALSE(kelvara::PathExists(folder + "/missing.txt"));
+  os::FileHandle file;
+  ASSERT_EQ(os::OpenForWriting(path, file), 0);
+  ASSERT_EQ(os::WriteAll(file, "7:b\n", 4), 0);
+  ASSERT_EQ(os::Close(file), 0);
+  ASSERT_EQ(os::OpenForReading(path, os::ReadSharing::kReadersOnly, file), 0);
+  char back[8] = {};
+  EXPECT_EQ(os::Read(file, back, sizeof back).bytes, 4u);
+  EXPECT_EQ(std::string(back), "7:b\n");
+  os::FileId byHandle;
+  EXPECT_EQ(os::Identify(file, byHandle), 0);
+  ASSERT_EQ(os::Close(file), 0);
+
+  // The same file through a relative path with a '..' in it, from a deep current folder.
+  const fs::path previous = fs::current_path();
+  fs::current_path(deep.parent_path());
+  const std::string relative =
+      "../" + Utf8(deep.parent_path().filename()) + "/" + Utf8(deep.filename()) + "/out.txt";
+  os::FileId byPath;
+  EXPECT_EQ(os::Identify(relative, byPath), 0);
+  EXPECT_TRUE(byPath == byHandle);
+  EXPECT_TRUE(kelvara::NameSameFile(relative, path));
+  fs::current_path(previous);
+}
+
+#ifdef _WIN32
+// Which paths get the extended form, and how it is made.
+TEST(FileSystem, LongPathsTakeTheExtendedForm) {
+  const std::string name(300, 'x');
+  struct Case {
+    std::string path;
+    std::wstring expected;
+  } cases[] = {
+      {"C:\\short\\name.txt", L"C:\\short\\name.txt"},
+      {"C:\\" + name, L"\\\\?\\C:\\" + std::wstring(300, L'x')},
+      {"C:/dir/./sub/../" + name, L"\\\\?\\C:\\dir\\" + std::wstring(300, L'x')},
+      {"\\\\server\\share\\" + name, L"\\\\?\\UNC\\server\\share\\" + std::wstring(300, L'x')},
+      {"\\\\?\\C:\\" + name, L"\\\\?\\C:\\" + std::wstring(300, L'x')},
+      {"\\\\.\\pipe\\" + name, L"\\\\.\\pipe\\" + std::wstring(300, L'x')},
+      {"NUL", L"NUL"},
+      {"", L""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(kelvara::os::win32::SystemPath(c.path) == c.expected) << c.path;
+  }
+}
+#endif
 
 // Sizes are 64-bit everywhere: a file of 5 GiB and a few bytes (sparse where the file system allows).
 TEST(FileSystem, SizePastFourGiB) {
