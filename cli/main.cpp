@@ -2,7 +2,6 @@
 // application. Exit status: 0 done, 1 ended early or logged an error, 2 usage error, 128 + the signal's
 // number when SIGINT, SIGTERM or SIGHUP stopped the run.
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -13,6 +12,9 @@
 #include "cli/commands.h"
 #include "cli/interrupt.h"
 #include "cli/shown_path.h"
+#include "compress/compressed_input.h"
+#include "fileio/input_source.h"
+#include "fileio/standard_streams.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
 #include "kelvara_version.h"
@@ -201,5 +203,8 @@ int main(int argc, char** argv) {
   // A reader of stdout that goes away must not end the run with its outputs cut: the run goes on to
   // its end and reports the failed write.
   kelvara::os::ReportBrokenPipes();
+  // Inputs may come compressed, and "-" names standard input or output.
+  kelvara::SetInputDecoder(&kelvara::OpenCompressedInput);
+  kelvara::UseDashForStandardStreams(true);
   return kelvara::cli::CloseStdout(Main(argc, argv));
 }

@@ -75,25 +75,38 @@ bool BlockStreamReader::NeedsDecode() const {
   return m_nCompPos < m_nCompCount && m_nRawCount - m_nRawPos < BLOCK_SIZE;
 }
 
-bool BlockStreamReader::OpenBuffer(CEBinFile& file) {
+bool BlockStreamReader::OpenBuffer(CEBinFile& file) { return OpenBuffer(file.GetHandle()); }
+
+bool BlockStreamReader::OpenBuffer(os::FileHandle file) {
   uint64_t size = 0;
-  if (const kelvara::os::ErrorCode error = kelvara::os::Size(file.GetHandle(), size)) {
+  if (const kelvara::os::ErrorCode error = kelvara::os::Size(file, size)) {
     // The size query shares the wording of a failed write.
     reporter_.LogError("*E* Write error " + ErrorText(error));
     return false;
   }
   // A pipe or a device has no size: it is read to its end.
-  m_bFileSizeKnown = os::HasSize(file.GetHandle());
+  m_bFileSizeKnown = os::HasSize(file);
   m_nFileSize = m_bFileSizeKnown ? static_cast<int64_t>(size) : INT64_MAX;
   m_nFileRead = 0;
   m_nRawCount = 0;
   m_nCompCount = 0;
   m_nRawPos = 0;
   m_nCompPos = 0;
+  m_nFileReadError = 0;
   return true;
 }
 
+void BlockStreamReader::TakeHead(std::string_view head) {
+  std::memcpy(m_compBuffer.data(), head.data(), head.size());
+  m_nCompCount = static_cast<int32_t>(head.size());
+  m_nFileRead = static_cast<int64_t>(head.size());
+}
+
 bool BlockStreamReader::GetBuffer(std::string& line, CEBinFile& file) {
+  return GetBuffer(line, file.GetHandle());
+}
+
+bool BlockStreamReader::GetBuffer(std::string& line, os::FileHandle file) {
   line.clear();
 
   // Keep at least one whole stream in memory: no stream is longer than BLOCK_SIZE bytes.
@@ -105,7 +118,8 @@ bool BlockStreamReader::GetBuffer(std::string& line, CEBinFile& file) {
     size_t got = 0;
     bool stopped = false;
     if (const kelvara::os::ErrorCode error =
-            ReadUpTo(file.GetHandle(), m_compBuffer.data() + pending, wanted, got, reporter_, stopped)) {
+            ReadUpTo(file, m_compBuffer.data() + pending, wanted, got, reporter_, stopped)) {
+      m_nFileReadError = error;
       reporter_.LogError("*E* Read error " + ErrorText(error));
       return false;
     }
@@ -115,6 +129,7 @@ bool BlockStreamReader::GetBuffer(std::string& line, CEBinFile& file) {
     if (got < wanted) {
       // A file that ends before the size it had at the open was cut under the run.
       if (m_bFileSizeKnown) {
+        m_nFileReadError = kFileShrankError;
         reporter_.LogError(text::kReadError + ErrorText(kFileShrankError));
         return false;
       }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "operation/reporter.h"
+#include "os/file_system.h"
 
 class CEBinFile;
 
@@ -60,10 +61,20 @@ class BlockStreamReader {
 
   // Starts reading `file`: takes its size (a pipe or device has none and is read to its end).
   bool OpenBuffer(CEBinFile& file);
+  bool OpenBuffer(os::FileHandle file);
+  // Takes `head`, the first bytes of the file, read already by the caller (at most BLOCK_SIZE bytes):
+  // the stream goes on reading after them. Right after OpenBuffer.
+  void TakeHead(std::string_view head);
   // The next line of text, LF included; empty at the end of the data. False, with the stream's line
   // posted, when a read or a decoding failed or the text ends inside a line (which `line` then holds);
   // false with nothing posted when a stop request broke off a read.
   bool GetBuffer(std::string& line, CEBinFile& file);
+  bool GetBuffer(std::string& line, os::FileHandle file);
+  // The error of the read of the file that made GetBuffer fail (kFileShrankError for a file cut short
+  // under the run), 0 when none did.
+  int FileReadError() const { return m_nFileReadError; }
+  // Bytes of the file read so far.
+  int64_t FileBytesRead() const { return m_nFileRead; }
 
   // The whole lines, from the next one on, that GetBuffer would hand out one per call without reading
   // the file or decoding a stream first: a reader may take them in one go and then skip them with
@@ -91,6 +102,7 @@ class BlockStreamReader {
   int64_t m_nFileSize = 0;
   int64_t m_nFileRead = 0;
   bool m_bFileSizeKnown = true;  // false for a pipe or device, which is read to its end
+  int m_nFileReadError = 0;
 };
 
 }  // namespace kelvara

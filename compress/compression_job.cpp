@@ -48,7 +48,7 @@ void ReportBlockFailure(kelvara::Reporter& reporter, const kelvara::AsyncBlockWr
 void ReportNoLine(kelvara::Reporter& reporter, const TextFileC& input, const char* reason) {
   if (input.ReadError() == 0 && reporter.StopRequested()) return;
   if (input.ReadError() != 0) {
-    reporter.LogError(kelvara::text::kReadError + kelvara::ErrorText(input.ReadError()));
+    reporter.LogError(kelvara::text::kReadError + input.ReadErrorText());
     return;
   }
   reporter.LogError(reason);

@@ -7,15 +7,10 @@
 #include <memory>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "compress/block_stream.h"
 #include "compress/jobs.h"
+#include "compress/rebuilt_lines.h"
 #include "fileio/bin_file.h"
-#include "fileio/decimal_format.h"
-#include "fileio/eight_digits.h"
 #include "fileio/error_text.h"
 #include "fileio/hand_over.h"
 #include "fileio/run_control.h"
@@ -39,95 +34,13 @@ bool TakeStoredLine(kelvara::Reporter& reporter, kelvara::BlockStreamReader& str
   return true;
 }
 
-// Writes rebuilt k values as k lines "%I64d %d\n": in the normalised output form (k halved and n raised
-// while k is positive and even) or at the base n.
-class KLineFormatter {
- public:
-  KLineFormatter(kelvara::TextWriter& out, int32_t baseN, bool normalize)
-      : out_(out),
-        normalize_(normalize),
-        // n stops at the largest 32-bit value: k halves no further then.
-        room_(std::min<int64_t>(int64_t{std::numeric_limits<int32_t>::max()} - baseN, 63)) {
-    // The n of a line depends only on how often its k halves: one text per count up to room_ (a
-    // positive k halves at most 62 times).
-    for (int64_t halvings = 0; halvings <= room_; ++halvings) {
-      NText& text = nTexts_[halvings];
-      text.chars[0] = ' ';
-      text.size = static_cast<uint32_t>(kelvara::FormatInt64(text.chars + 1, baseN + halvings) - text.chars);
-    }
-  }
-  KLineFormatter(const KLineFormatter&) = delete;
-  KLineFormatter& operator=(const KLineFormatter&) = delete;
-
-  void Format(const int64_t* ks, size_t count) {
-    char line[kelvara::kMaxDecimalChars + sizeof(NText::chars)];
-    for (size_t i = 0; i < count; ++i) {
-      int64_t k = ks[i];
-      int halvings = 0;
-      if (normalize_ && k > 0) {
-        halvings = static_cast<int>(std::min<int64_t>(__builtin_ctzll(static_cast<uint64_t>(k)), room_));
-        k >>= halvings;
-      }
-      char* const end = kelvara::FormatInt64(line, k);
-      std::memcpy(end, nTexts_[halvings].chars, sizeof nTexts_[halvings].chars);
-      out_.WriteLine(std::string_view(line, static_cast<size_t>(end - line) + nTexts_[halvings].size));
-    }
-  }
-
- private:
-  struct NText {
-    char chars[16];  // " n" for an n of this many halvings: at most 12 characters
-    uint32_t size;
-  };
-
-  kelvara::TextWriter& out_;
-  const bool normalize_;
-  const int64_t room_;  // most halvings a line's k may take
-  NText nTexts_[64];
-};
-
-// Bit i set where text[i] is an LF, for the 64 bytes from `text` on, or the fewer up to `end`. Found
-// ahead of the parsing, the line ends do not wait on one another.
-inline uint64_t LineFeedBits(const char* text, const char* end) {
-  uint64_t bits = 0;
-  if (end - text >= 64) {
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (int i = 0; i < 4; ++i) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * i));
-      bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))} << (16 * i);
-    }
-    return bits;
-#else
-    end = text + 64;
-#endif
-  }
-  for (int i = 0; text + i < end; ++i) bits |= uint64_t{text[i] == '\n'} << i;
-  return bits;
-}
-
-// Reads the usual difference line [start, lf): an optional minus and one to eight digits, with eight
-// bytes readable from the first digit on (below `readable`). False for every other line, which the
-// general reader then takes; both give the same number wherever this one answers.
-inline bool ReadShortDifference(const char* start, const char* lf, const char* readable, int64_t& d) {
-  const bool negative = *start == '-';
-  const char* const digits = start + (negative ? 1 : 0);
-  const auto count = static_cast<size_t>(lf - digits);
-  if (count - 1 >= 8 || readable - digits < 8) return false;  // count 0 wraps around
-  const uint64_t chunk = kelvara::eight_digits::Load(digits);
-  if (!kelvara::eight_digits::LeadingDigits(chunk, count)) return false;
-  const uint64_t v = kelvara::eight_digits::Value(chunk, count);
-  d = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
-  return true;
-}
-
 // Rebuilds k lines from their differences: adds each difference to the running k and hands the k
 // values in batches to a formatter thread, which writes their lines while the next blocks are
 // decoded. Every value added is written by the time Finish() returns, also when the job stops early.
 class LineRebuilder {
  public:
   LineRebuilder(kelvara::TextWriter& out, int64_t baseK, int32_t baseN, bool normalize)
-      : formatter_(out, baseN, normalize), k_(baseK) {}
+      : out_(out), formatter_(baseN, normalize), k_(baseK) {}
   ~LineRebuilder() { Finish(); }
   LineRebuilder(const LineRebuilder&) = delete;
   LineRebuilder& operator=(const LineRebuilder&) = delete;
@@ -147,11 +60,12 @@ class LineRebuilder {
     const char* const end = begin + text.size();
     const char* lineStart = begin;
     for (const char* block = begin; block < end; block += 64) {
-      for (uint64_t lfs = LineFeedBits(block, end); lfs != 0; lfs &= lfs - 1) {
+      for (uint64_t lfs = kelvara::LineFeedBits(block, end); lfs != 0; lfs &= lfs - 1) {
         const char* const lf = block + __builtin_ctzll(lfs);
         int64_t d = 0;
-        if (!ReadShortDifference(lineStart, lf, readable, d) &&
-            kelvara::ReadInt64(std::string_view(lineStart, static_cast<size_t>(lf + 1 - lineStart)), d) != 1) {
+        if (!kelvara::ReadShortDifference(lineStart, lf, readable, d) &&
+            kelvara::ReadInt64(std::string_view(lineStart, static_cast<size_t>(lf + 1 - lineStart)), d) !=
+                1) {
           return static_cast<size_t>(lineStart - begin);
         }
         Put(d);
@@ -168,7 +82,7 @@ class LineRebuilder {
     if (finished_) return;
     finished_ = true;
     if (!formatterThread_.Started()) {
-      formatter_.Format(batches_[filling_].get(), filled_);
+      formatter_.Format(out_, batches_[filling_].get(), filled_);
     } else {
       HandOver();
       formatterThread_.Stop();
@@ -200,7 +114,8 @@ class LineRebuilder {
     filled_ = 0;
   }
 
-  KLineFormatter formatter_;  // the formatter thread's while it runs
+  kelvara::TextWriter& out_;
+  const kelvara::KLineFormatter formatter_;  // the formatter thread's while it runs
   int64_t k_;
   uint64_t count_ = 0;
   std::unique_ptr<int64_t[]> batches_[2] = {std::make_unique_for_overwrite<int64_t[]>(kBatchSize),
@@ -211,7 +126,7 @@ class LineRebuilder {
 
   // Last: its thread uses everything above and ends before any of it goes.
   kelvara::OneSlotHandOver<Batch> formatterThread_{
-      [this](const Batch& batch) { formatter_.Format(batch.values, batch.count); }};
+      [this](const Batch& batch) { formatter_.Format(out_, batch.values, batch.count); }};
 };
 
 // Sets `completed` when the job gets to its closing lines.

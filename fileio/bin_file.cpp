@@ -4,6 +4,8 @@
 #include "fileio/error_text.h"
 #include "fileio/path_exists.h"
 #include "fileio/run_control.h"
+#include "fileio/standard_streams.h"
+#include "os/console.h"
 
 namespace {
 
@@ -32,7 +34,10 @@ bool CEBinFile::sglReadOpen(std::string& errorText) {
     errorText = kReadAlreadyOpen;
     return false;
   }
-  if (const os::ErrorCode error = os::OpenForReading(m_strPath, os::ReadSharing::kReadersOnly, m_hFile)) {
+  const os::ErrorCode error = kelvara::IsStandardStream(m_strPath)
+                                  ? os::OpenStandardStream(os::StandardStream::kInput, m_hFile)
+                                  : os::OpenForReading(m_strPath, os::ReadSharing::kReadersOnly, m_hFile);
+  if (error != 0) {
     errorText = kelvara::OpenErrorText(error);
     return false;
   }
@@ -43,6 +48,13 @@ bool CEBinFile::sglWriteOpenNew(std::string& errorText) {
   if (m_hFile != kInvalidHandle) {
     errorText = kWriteAlreadyOpen;
     return false;
+  }
+  if (kelvara::IsStandardStream(m_strPath)) {
+    if (const os::ErrorCode error = os::OpenStandardStream(os::StandardStream::kOutput, m_hFile)) {
+      errorText = kelvara::OpenErrorText(error);
+      return false;
+    }
+    return true;
   }
   if (const os::ErrorCode error = os::CreateNew(m_strPath, m_hFile)) {
     errorText = kelvara::OpenErrorText(error);

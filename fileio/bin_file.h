@@ -33,9 +33,11 @@ class CEBinFile : public CEFileObject {
   CEBinFile(const CEBinFile&) = delete;
   CEBinFile& operator=(const CEBinFile&) = delete;
 
-  // Opens the existing file for reading. On failure fills `errorText` and returns false.
+  // Opens the existing file for reading. On failure fills `errorText` and returns false. "-" reads
+  // standard input where that convention is on (fileio/standard_streams.h).
   bool sglReadOpen(std::string& errorText);
-  // Deletes the file under the path, then creates a new empty file for writing.
+  // Deletes the file under the path, then creates a new empty file for writing; "-" writes standard
+  // output where that convention is on.
   bool sglWriteOpenNew(std::string& errorText);
   // Closes the handle. Returns 0, or the system error of a failed close: a file system may report a
   // write error only here, so a writer checks it. The handle is released either way.

@@ -22,8 +22,10 @@ inline constexpr const char* kSharingViolationText =
 inline constexpr int kFileShrankError = std::numeric_limits<int>::min();
 inline constexpr const char* kFileShrankText = "The file became shorter while it was read.";
 
-// The system's text for the error code `errorNumber` (or kFileShrankText); kUnknownErrorText for 0 or a code
-// it does not know.
+inline constexpr const char* kDamagedInputText = "The compressed data is damaged.";
+
+// The system's text for the error code `errorNumber` (or kFileShrankText, kDamagedInputText);
+// kUnknownErrorText for 0 or a code it does not know.
 std::string ErrorText(int errorNumber);
 // The text for a failed open: a refusal under the sharing rules reads as Windows words it on every
 // system; anything else as ErrorText.

@@ -5,9 +5,12 @@
 #include <cstring>
 
 #include "fileio/error_text.h"
+#include "fileio/input_source.h"
 #include "fileio/line_break_scan.h"
 #include "fileio/path_exists.h"
 #include "fileio/run_control.h"
+#include "fileio/standard_streams.h"
+#include "os/console.h"
 
 namespace {
 
@@ -17,6 +20,9 @@ constexpr int kReadFailed = -2;
 
 // Control characters recorded per scan: the stretch of block that one ScanAhead covers.
 constexpr size_t kScanWindow = 4096;
+// The first read of an input when a decoder is installed: enough for it to recognise a coded file, and
+// small, since a decoder takes these bytes over before it reads on.
+constexpr size_t kHeadSize = 4096;
 // Offsets of the block are kept as 32-bit numbers.
 constexpr size_t kMaxBlockSize = size_t{1} << 30;
 
@@ -39,10 +45,13 @@ bool TextFileC::OpenRead() {
   Close();
   m_nOpenError = 0;
   kelvara::os::FileHandle file;
-  m_nOpenError = kelvara::os::OpenForReading(m_strPath, kelvara::os::ReadSharing::kAny, file);
+  const bool standard = kelvara::IsStandardStream(m_strPath);
+  m_nOpenError = standard ? kelvara::os::OpenStandardStream(kelvara::os::StandardStream::kInput, file)
+                          : kelvara::os::OpenForReading(m_strPath, kelvara::os::ReadSharing::kAny, file);
   if (m_nOpenError != 0) return false;
   uint64_t size = 0;
-  m_nOpenError = kelvara::os::Size(file, size);
+  // Standard input may be a file read from the middle: it is read to its end, as a pipe is.
+  if (!standard) m_nOpenError = kelvara::os::Size(file, size);
   if (m_nOpenError != 0) {
     kelvara::os::Close(file);
     return false;
@@ -56,7 +65,7 @@ bool TextFileC::OpenRead() {
   m_hFile = file;
   m_bReading = true;
   m_nFileSize = size;
-  m_bSizeKnown = kelvara::os::HasSize(file);
+  m_bSizeKnown = !standard && kelvara::os::HasSize(file);
   return true;
 }
 
@@ -64,10 +73,12 @@ bool TextFileC::OpenWrite() {
   Close();
   m_nOpenError = 0;
   kelvara::os::FileHandle file;
-  m_nOpenError = kelvara::os::OpenForWriting(m_strPath, file);
+  const bool standard = kelvara::IsStandardStream(m_strPath);
+  m_nOpenError = standard ? kelvara::os::OpenStandardStream(kelvara::os::StandardStream::kOutput, file)
+                          : kelvara::os::OpenForWriting(m_strPath, file);
   if (m_nOpenError != 0) return false;
   m_writer = std::make_unique<kelvara::TextWriter>(file);
-  kelvara::NoteOutputOpened(m_strPath, file);
+  if (!standard) kelvara::NoteOutputOpened(m_strPath, file);
   return true;
 }
 
@@ -76,6 +87,8 @@ void TextFileC::Close() {
     m_writer->Close();  // errors are Commit()'s business
     m_writer.reset();
   }
+  m_source.reset();
+  m_bHeadRead = false;
   kelvara::os::Close(m_hFile);
   m_bReading = false;
   m_bEof = false;
@@ -106,8 +119,16 @@ kelvara::TextWriter* TextFileC::GetFile() { return m_writer.get(); }
 
 void TextFileC::GetErrorText(std::string& text) const { text = kelvara::OpenErrorText(m_nOpenError); }
 
+std::string TextFileC::ReadErrorText() const {
+  if (m_nReadError == kelvara::kDamagedInputError && m_source)
+    return m_strPath + ": " + m_source->FailureText();
+  return kelvara::ErrorText(m_nReadError);
+}
+
 uint64_t TextFileC::BytesConsumed() const {
   if (m_writer) return m_writer->BytesWritten();
+  // Of a coded input, the share of the file read: the size is the file's.
+  if (m_source) return m_source->FileBytesRead();
   return m_nBlockStart + m_nPos;
 }
 
@@ -205,7 +226,7 @@ bool TextFileC::Fill() {
   DropControls();
   m_nScanned = 0;
   for (;;) {
-    const kelvara::os::ReadResult got = kelvara::os::Read(m_hFile, m_block.get(), m_nBlockSize);
+    const kelvara::os::ReadResult got = ReadSource(m_block.get(), m_nBlockSize);
     if (got.bytes > 0) {
       m_nEnd = got.bytes;
       return true;
@@ -222,4 +243,19 @@ bool TextFileC::Fill() {
     m_bSourceDone = true;
     return false;
   }
+}
+
+kelvara::os::ReadResult TextFileC::ReadSource(char* data, size_t size) {
+  if (m_source) return m_source->Read(data, size);
+  const kelvara::InputDecoder decoder = m_bHeadRead ? nullptr : kelvara::CurrentInputDecoder();
+  if (decoder == nullptr) return kelvara::os::Read(m_hFile, data, size);
+  const kelvara::os::ReadResult head = kelvara::os::Read(m_hFile, data, std::min(size, kHeadSize));
+  if (head.interrupted) return head;  // asked again, or the stop ends the input
+  m_bHeadRead = true;
+  if (head.bytes == 0) return head;
+  m_source = decoder(m_hFile, std::string_view(data, head.bytes), m_pStop);
+  if (!m_source) return head;
+  // The decoded text has a length of its own, and the decoder knows where the file may end.
+  m_bSizeKnown = false;
+  return m_source->Read(data, size);
 }

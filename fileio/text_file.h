@@ -18,6 +18,7 @@
 #include "fileio/text_writer.h"
 
 namespace kelvara {
+class InputSource;
 struct LineView;
 class StopToken;
 }
@@ -52,9 +53,12 @@ class TextFileC : public DosObjC {
   TextFileC(const TextFileC&) = delete;
   TextFileC& operator=(const TextFileC&) = delete;
 
-  // Closes any open stream, then opens the path for reading. A directory fails (EISDIR on POSIX).
+  // Closes any open stream, then opens the path for reading. A directory fails (EISDIR on POSIX). With a
+  // decoder installed (fileio/input_source.h), a coded file is read as its decoded text; "-" reads
+  // standard input where that convention is on (fileio/standard_streams.h).
   bool OpenRead();
-  // Closes any open stream, then creates or empties the file and opens it for writing.
+  // Closes any open stream, then creates or empties the file and opens it for writing; "-" writes
+  // standard output where that convention is on.
   bool OpenWrite();
   // Closes the stream if one is open; harmless when closed. Write errors are not reported here: use
   // Commit() for an output whose success matters.
@@ -86,6 +90,10 @@ class TextFileC : public DosObjC {
   // and this tells the two apart. A file that ends before the size it had at the open gives
   // kelvara::kFileShrankError.
   int ReadError() const { return m_nReadError; }
+  // The text of ReadError(): the system's, or for a damaged coded input what is wrong, with the path.
+  std::string ReadErrorText() const;
+  // Whether the input is read through a decoder (known after its first read).
+  bool IsDecoded() const { return m_source != nullptr; }
   // Bytes of the file consumed so far, and the file's size when it was opened for reading.
   uint64_t BytesConsumed() const;
   uint64_t FileSize() const { return m_nFileSize; }
@@ -98,6 +106,7 @@ class TextFileC : public DosObjC {
   static constexpr size_t kLineCapacity = 400;
 
   bool Fill();           // reads the next block; false at the end of the file or on an error
+  kelvara::os::ReadResult ReadSource(char* data, size_t size);  // the file's bytes, or decoded ones
   int NextChar();        // the next character after CR LF conversion, or kEndOfData / kReadFailed
   bool ReadLineSlow(std::string& line);   // every line that the inline path does not take
   bool ReadLineChars(std::string& line);  // one character at a time
@@ -111,6 +120,8 @@ class TextFileC : public DosObjC {
   std::unique_ptr<kelvara::TextWriter> m_writer;
   const kelvara::StopToken* m_pStop = nullptr;
   kelvara::os::FileHandle m_hFile;  // open for reading
+  std::unique_ptr<kelvara::InputSource> m_source;  // the decoded bytes of a coded input
+  bool m_bHeadRead = false;                        // the first bytes were read and shown to the decoder
   bool m_bReading = false;
   bool m_bEof = false;       // the stream has reported its end (or a 0x1A byte, or an error)
   bool m_bSourceDone = false;  // the file has nothing more to give: end, 0x1A or a failed read

@@ -26,7 +26,7 @@ bool ReadHeaderLine(Reporter& reporter, MergeInput& in, int number) {
   in.ReadHeader();
   if (!in.header.empty()) return true;
   if (in.ReadError()) {
-    ReportReadError(reporter, in.ReadError());
+    ReportReadError(reporter, in.file);
   } else if (!reporter.StopRequested()) {  // a read ended by a stop says nothing about the input
     reporter.Log(number == 1 ? "Vantrel Input File 1 is empty" : "Vantrel Input File 2 is empty");
   }
@@ -36,7 +36,7 @@ bool ReadHeaderLine(Reporter& reporter, MergeInput& in, int number) {
 bool ReadFirstKLine(Reporter& reporter, MergeInput& in, int number) {
   if (in.ReadNext()) return true;
   if (in.ReadError()) {
-    ReportReadError(reporter, in.ReadError());
+    ReportReadError(reporter, in.file);
   } else if (!reporter.StopRequested()) {
     reporter.Log(number == 1 ? "Vantrel Input File 1 contains no k's"
                              : "Vantrel Input File 2 contains no k's");
@@ -173,7 +173,8 @@ RunOutcome RunMerge(const MergeRequest& request, Reporter& reporter) {
   // A stop request ends the steps with no error of their own (a read it interrupted ends its input):
   // the run ends without its closing line.
   if (result.end != LoopEnd::OrderError && result.error == 0 && reporter.StopRequested()) return kEndedEarly;
-  if (result.end == LoopEnd::ReadError) return ReportReadError(reporter, result.error);
+  if (result.end == LoopEnd::ReadError)
+    return ReportReadError(reporter, in1.ReadError() ? in1.file : in2.file);
   if (result.end == LoopEnd::WriteError) return ReportWriteError(reporter, result.error);
 
   // The outputs count as written only once they are flushed and closed without an error.

@@ -30,7 +30,7 @@ RunOutcome RunExtractK(const ExtractKRequest& request, Reporter& reporter) {
   LineView kLine;
   std::string spill;
   if (!in.ReadLineView(kLine, spill) || kLine.empty()) {
-    if (in.ReadError()) return ReportReadError(reporter, in.ReadError());
+    if (in.ReadError()) return ReportReadError(reporter, in);
     if (reporter.StopRequested()) return RunOutcome::EndedEarly;
     reporter.Log("Vantrel Input File is empty");
     // The header line is already written: a failed write shows after the reason for stopping.
@@ -59,7 +59,7 @@ RunOutcome RunExtractK(const ExtractKRequest& request, Reporter& reporter) {
     k = NormalizedK(k, n, baseN);
   }
 
-  if (in.ReadError()) return ReportReadError(reporter, in.ReadError());
+  if (in.ReadError()) return ReportReadError(reporter, in);
   // Stopped (a read it interrupted ends the input): no closing line.
   if (reporter.StopRequested()) return RunOutcome::EndedEarly;
   if (int failure = out.Commit()) return ReportWriteError(reporter, failure);

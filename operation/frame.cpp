@@ -3,6 +3,7 @@
 
 #include "fileio/error_text.h"
 #include "fileio/same_file.h"
+#include "fileio/standard_streams.h"
 #include "fileio/text_file.h"
 #include "operation/messages.h"
 
@@ -19,7 +20,7 @@ void Report(Reporter& reporter, std::string_view text, bool messageBox) {
 }  // namespace
 
 bool CheckInputExists(Reporter& reporter, const std::string& path, int inputNumber, bool messageBox) {
-  if (DosObjC(path).Exists()) return true;
+  if (IsStandardStream(path) || DosObjC(path).Exists()) return true;
   Report(reporter, path + (inputNumber == 2 ? text::kInput2Missing : text::kInput1Missing), messageBox);
   return false;
 }
@@ -35,7 +36,7 @@ void ReportOpenFailure(Reporter& reporter, std::string_view leadIn, const std::s
 }
 
 bool ConfirmOverwrite(Reporter& reporter, const std::string& path, std::string_view declineLine) {
-  if (!DosObjC(path).Exists()) return true;
+  if (IsStandardStream(path) || !DosObjC(path).Exists()) return true;
   if (reporter.Ask("File " + path + " already exists, overwrite it?")) return true;
   reporter.Log(declineLine);
   return false;
@@ -43,8 +44,10 @@ bool ConfirmOverwrite(Reporter& reporter, const std::string& path, std::string_v
 
 bool CheckDistinctOutput(Reporter& reporter, NamedPath output, std::initializer_list<NamedPath> others,
                          bool messageBox) {
+  // Standard input and standard output are streams, not files that one could overwrite with the other.
+  if (IsStandardStream(output.path)) return true;
   for (const NamedPath& other : others) {
-    if (!NameSameFile(output.path, other.path)) continue;
+    if (IsStandardStream(other.path) || !NameSameFile(output.path, other.path)) continue;
     std::string text = "*E* The ";
     text += output.role;
     text += " " + output.path + " is the same file as the ";
@@ -64,6 +67,11 @@ RunOutcome ReportWriteError(Reporter& reporter, int errorNumber) {
 
 RunOutcome ReportReadError(Reporter& reporter, int errorNumber) {
   reporter.LogError(text::kReadError + ErrorText(errorNumber));
+  return RunOutcome::EndedEarly;
+}
+
+RunOutcome ReportReadError(Reporter& reporter, const TextFileC& input) {
+  reporter.LogError(text::kReadError + input.ReadErrorText());
   return RunOutcome::EndedEarly;
 }
 

@@ -8,16 +8,19 @@
 
 #include "operation/reporter.h"
 
+class TextFileC;
+
 namespace kelvara {
 
-// Reports a missing input `inputNumber` (1 or 2) and returns false; true when something is there.
+// Reports a missing input `inputNumber` (1 or 2) and returns false; true when something is there (or
+// the path stands for standard input).
 bool CheckInputExists(Reporter& reporter, const std::string& path, int inputNumber, bool messageBox);
 // Reports a failed open: lead-in, path, ".  " and the system's text. An open that a stop request broke
 // off (a FIFO waiting for its other end) did not fail: nothing is said, the run is being stopped.
 void ReportOpenFailure(Reporter& reporter, std::string_view leadIn, const std::string& path,
                        const std::string& errorText, bool messageBox);
 // Asks before an existing output is overwritten. True to go on (also when nothing exists under the
-// path); otherwise logs `declineLine` and returns false.
+// path, or it stands for standard output); otherwise logs `declineLine` and returns false.
 bool ConfirmOverwrite(Reporter& reporter, const std::string& path, std::string_view declineLine);
 
 // A path with the name it has in messages ("output file", "input file 1", ...).
@@ -34,5 +37,7 @@ bool CheckDistinctOutput(Reporter& reporter, NamedPath output, std::initializer_
 RunOutcome ReportWriteError(Reporter& reporter, int errorNumber);
 // "*E* Read error " and the system's text, as an error line. The run ends there: EndedEarly.
 RunOutcome ReportReadError(Reporter& reporter, int errorNumber);
+// The same for the failed read of `input`: for a damaged compressed input, its path and what is wrong.
+RunOutcome ReportReadError(Reporter& reporter, const TextFileC& input);
 
 }  // namespace kelvara

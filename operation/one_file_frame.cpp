@@ -35,7 +35,7 @@ size_t ReadOneFileHeader(Reporter& reporter, TextFileC& in, std::string& line) {
   const HeaderCheck header = CheckHeader(line);
   if (header.status == HeaderStatus::Valid) return header.colon;
   if (in.ReadError() != 0) {
-    ReportReadError(reporter, in.ReadError());
+    ReportReadError(reporter, in);
   } else if (!reporter.StopRequested()) {  // a read ended by a stop says nothing about the input
     reporter.Log(header.status == HeaderStatus::Empty ? "Vantrel Input File is empty"
                                                       : "Vantrel Input File line 1 is invalid format");

@@ -17,6 +17,11 @@ bool StderrIsTerminal();
 // Standard input, for Read: a stop breaks off a read from it as any other.
 FileHandle StandardInput();
 
+enum class StandardStream { kInput, kOutput };
+// A handle of its own on standard input or output, for a file class to read or write as any file and to
+// close when done: the stream itself stays open.
+ErrorCode OpenStandardStream(StandardStream stream, FileHandle& file);
+
 // The arguments after the program's name, in UTF-8. Windows takes them from the wide command line:
 // `argv` there holds them in the ANSI code page, which cannot spell every file name.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);

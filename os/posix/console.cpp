@@ -147,6 +147,13 @@ bool StdinIsTerminal() { return ::isatty(STDIN_FILENO) != 0; }
 
 FileHandle StandardInput() { return FileHandle(STDIN_FILENO); }
 
+ErrorCode OpenStandardStream(StandardStream stream, FileHandle& file) {
+  const int fd = ::fcntl(stream == StandardStream::kInput ? STDIN_FILENO : STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return errno;
+  file = FileHandle(fd);
+  return 0;
+}
+
 bool StderrIsTerminal() { return ::isatty(STDERR_FILENO) != 0; }
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {

@@ -128,6 +128,20 @@ FileHandle StandardInput() {
   return FileHandle(reinterpret_cast<std::intptr_t>(GetStdHandle(STD_INPUT_HANDLE)));
 }
 
+ErrorCode OpenStandardStream(StandardStream stream, FileHandle& file) {
+  const HANDLE standard =
+      GetStdHandle(stream == StandardStream::kInput ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE);
+  HANDLE own = INVALID_HANDLE_VALUE;
+  if (standard == nullptr || standard == INVALID_HANDLE_VALUE ||
+      !DuplicateHandle(GetCurrentProcess(), standard, GetCurrentProcess(), &own, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS)) {
+    const DWORD error = GetLastError();
+    return error != 0 ? static_cast<ErrorCode>(error) : static_cast<ErrorCode>(ERROR_INVALID_HANDLE);
+  }
+  file = FileHandle(reinterpret_cast<std::intptr_t>(own));
+  return 0;
+}
+
 bool StderrIsTerminal() { return IsConsole(STD_ERROR_HANDLE); }
 
 std::vector<std::string> CommandLineArguments(int, char**) {

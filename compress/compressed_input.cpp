@@ -1,0 +1,205 @@
+// The expansion of a compressed input, made a buffer at a time as its reader asks: the stored header
+// and first k line, then a k line rebuilt from each difference, every line with CR LF, byte for byte
+// what Expand writes. What makes Expand fail makes the input damaged.
+#include "compress/compressed_input.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "compress/block_stream.h"
+#include "compress/rebuilt_lines.h"
+#include "fileio/error_text.h"
+#include "fileio/run_control.h"
+#include "inputfile/vantrel_format.h"
+
+namespace kelvara {
+
+namespace {
+
+// Keeps the first line the block stream reports, to say what is wrong with the data.
+class StreamReporter : public Reporter {
+ public:
+  explicit StreamReporter(const StopToken* stop) : stop_(stop != nullptr ? *stop : never_) {}
+  void Log(std::string_view) override {}
+  void LogError(std::string_view line) override {
+    if (first_.empty()) first_ = line;
+  }
+  void Alert(std::string_view) override {}
+  bool Ask(std::string_view) override { return false; }
+  void TakeSnapshot() override {}
+  void Progress(uint32_t, uint64_t, uint64_t) override {}
+  const StopToken& Stop() const override { return stop_; }
+  const std::string& First() const { return first_; }
+
+ private:
+  const StopToken never_;
+  const StopToken& stop_;
+  std::string first_;
+};
+
+class CompressedInput : public InputSource {
+ public:
+  CompressedInput(os::FileHandle file, std::string_view head, const StopToken* stop)
+      : file_(file), reporter_(stop), stream_(std::make_unique<BlockStreamReader>(reporter_)) {
+    if (!stream_->OpenBuffer(file)) {
+      Fail(stream_->FileReadError() != 0 ? stream_->FileReadError() : kDamagedInputError);
+      return;
+    }
+    stream_->TakeHead(head);
+  }
+
+  os::ReadResult Read(void* data, size_t size) override {
+    if (start_ == end_) {
+      if (state_ == State::Failed) return {0, error_, false};
+      if (state_ == State::Ended) return {};
+      start_ = end_ = 0;
+      if (!Produce()) return {0, 0, true};  // a stop broke off a read of the file
+      if (start_ == end_) return Read(data, size);
+    }
+    const size_t count = std::min(size, end_ - start_);
+    std::memcpy(data, buffer_.get() + start_, count);
+    start_ += count;
+    return {count, 0, false};
+  }
+
+  uint64_t FileBytesRead() const override { return static_cast<uint64_t>(stream_->FileBytesRead()); }
+
+  std::string FailureText() const override { return "not a valid compressed Vantrel file: " + failure_; }
+
+ private:
+  enum class State { Header, FirstKLine, KLines, Ended, Failed };
+  static constexpr size_t kBufferSize = size_t{64} << 10;
+  // Room a rebuilt line needs: its text, which the formatter may overrun by a little, and CR LF.
+  static constexpr size_t kLineRoom = kMaxRebuiltLineChars + 2;
+
+  void Fail(int error, std::string text = {}) {
+    state_ = State::Failed;
+    error_ = error;
+    failure_ = text.empty() ? reporter_.First() : std::move(text);
+    if (failure_.empty()) failure_ = "its data ends inside a line";
+  }
+
+  // The next stored line into line_. False when there is none; Failed is then set, unless a stop
+  // broke off a read (`stopped`).
+  bool TakeLine(bool& stopped) {
+    if (stream_->GetBuffer(line_, file_)) return true;
+    if (reporter_.StopRequested() && reporter_.First().empty()) {
+      stopped = true;
+    } else {
+      Fail(stream_->FileReadError() != 0 ? stream_->FileReadError() : kDamagedInputError);
+    }
+    return false;
+  }
+
+  // A stored line as Expand writes it: each LF as CR LF.
+  void PutStoredLine() {
+    for (const char c : line_) {
+      if (c == '\n') buffer_[end_++] = '\r';
+      buffer_[end_++] = c;
+    }
+  }
+
+  void PutK(int64_t d) {
+    k_ = static_cast<int64_t>(static_cast<uint64_t>(k_) + static_cast<uint64_t>(d));
+    char* const line = buffer_.get() + end_;
+    const size_t length = formatter_->Format(line, k_);
+    line[length] = '\r';
+    line[length + 1] = '\n';
+    end_ += length + 2;
+  }
+
+  // Fills the buffer from empty with the next lines; false when a stop broke off a read.
+  bool Produce() {
+    bool stopped = false;
+    if (state_ == State::Header || state_ == State::FirstKLine) {
+      if (!TakeLine(stopped)) return !stopped;
+      if (line_.empty()) {
+        Fail(kDamagedInputError, state_ == State::Header ? "it holds no header line" : "it holds no k line");
+        return true;
+      }
+      // A stored line is one the compression read: it fits the buffer many times over.
+      PutStoredLine();
+      if (state_ == State::Header) {
+        state_ = State::FirstKLine;
+        return true;
+      }
+      int32_t baseN = 0;
+      if (ReadKLine(line_, k_, baseN) != 2) {
+        Fail(kDamagedInputError, "Base n value not found in 2nd line");
+        return true;
+      }
+      formatter_.emplace(baseN, /*normalize=*/true);
+      state_ = State::KLines;
+      return true;
+    }
+    const char* const readable = stream_->TextBufferEnd();
+    while (kBufferSize - end_ >= kLineRoom) {
+      const std::string_view run = stream_->DeliverableLines();
+      if (!run.empty()) {
+        const char* lineStart = run.data();
+        const char* const runEnd = run.data() + run.size();
+        bool bad = false;
+        for (const char* lf; lineStart != runEnd && kBufferSize - end_ >= kLineRoom; lineStart = lf + 1) {
+          lf =
+              static_cast<const char*>(std::memchr(lineStart, '\n', static_cast<size_t>(runEnd - lineStart)));
+          int64_t d = 0;
+          if (!ReadShortDifference(lineStart, lf, readable, d) &&
+              ReadInt64(std::string_view(lineStart, static_cast<size_t>(lf + 1 - lineStart)), d) != 1) {
+            bad = true;
+            break;
+          }
+          PutK(d);
+        }
+        stream_->SkipDeliveredText(static_cast<int32_t>(lineStart - run.data()));
+        if (bad) {
+          Fail(kDamagedInputError, "Diff value not found in line");
+          return true;
+        }
+        continue;
+      }
+      if (!TakeLine(stopped)) return !stopped || end_ != 0;
+      if (line_.empty()) {
+        state_ = State::Ended;
+        return true;
+      }
+      int64_t d = 0;
+      if (ReadInt64(line_, d) != 1) {
+        Fail(kDamagedInputError, "Diff value not found in line");
+        return true;
+      }
+      PutK(d);
+    }
+    return true;
+  }
+
+  os::FileHandle file_;
+  StreamReporter reporter_;
+  std::unique_ptr<BlockStreamReader> stream_;  // too large for a stack
+  std::optional<KLineFormatter> formatter_;    // from the first k line's n on
+  State state_ = State::Header;
+  int64_t k_ = 0;  // the running k, at the base n
+  std::string line_;
+  std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  size_t start_ = 0;  // the next byte handed out
+  size_t end_ = 0;
+  int error_ = 0;
+  std::string failure_;
+};
+
+}  // namespace
+
+bool LooksCompressed(std::string_view head) {
+  if (head.empty()) return false;
+  const auto first = static_cast<unsigned char>(head[0]);
+  return first < 0x20 && first != '\t' && first != '\n' && first != '\r';
+}
+
+std::unique_ptr<InputSource> OpenCompressedInput(os::FileHandle file, std::string_view head,
+                                                 const StopToken* stop) {
+  if (!LooksCompressed(head)) return nullptr;
+  return std::make_unique<CompressedInput>(file, head, stop);
+}
+
+}  // namespace kelvara
