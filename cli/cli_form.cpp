@@ -62,7 +62,7 @@ MessageAnswer CliForm::ShowMessageBox(const std::string& message, const std::str
                                       MessageButtons buttons, MessageIcon) {
   ClearLiveLine();
   const std::string text = Shown(message);
-  std::fflush(stdout);
+  std::fflush(logStream_);
   if (buttons == MessageButtons::Ok) {
     if (caption.empty()) {
       std::fprintf(stderr, "%s\n", text.c_str());
@@ -75,6 +75,10 @@ MessageAnswer CliForm::ShowMessageBox(const std::string& message, const std::str
   // for the answer is a No: nothing is written.
   if (stop_.Requested()) return MessageAnswer::No;
   if (assumeYes_) return MessageAnswer::Yes;
+  if (stdinIsData_) {
+    std::fprintf(stderr, "%s [y/N] no (standard input carries an input; --yes answers yes)\n", text.c_str());
+    return MessageAnswer::No;
+  }
   if (!os::StdinIsTerminal()) {
     std::fprintf(stderr, "%s [y/N] no (standard input is not a terminal; --yes answers yes)\n", text.c_str());
     return MessageAnswer::No;
@@ -141,8 +145,8 @@ void CliForm::LogLineAppended(std::string_view text) {
   std::string escaped;
   std::string_view line = text;
   if (!shownPaths_.Empty()) line = escaped = Shown(text);
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
+  std::fwrite(line.data(), 1, line.size(), logStream_);
+  std::fputc('\n', logStream_);
 }
 
 void CliForm::ProgressShown(std::string_view line, uint64_t bytesDone, uint64_t bytesTotal) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
@@ -27,6 +28,10 @@ class CliForm : public FormServices {
   ~CliForm() override;
 
   void SetField(int id, std::string text) { texts_[id] = std::move(text); }
+  // The log goes to stderr: stdout carries an output.
+  void LogToStderr() { logStream_ = stderr; }
+  // Standard input carries an input: the overwrite question is not read from it.
+  void StdinCarriesData() { stdinIsData_ = true; }
   void SetCheck(int id, bool checked) { checks_[id] = checked; }
 
   // Delivers posted log lines to the view until the worker has ended and every line is delivered.
@@ -63,6 +68,8 @@ class CliForm : public FormServices {
   ShownPaths shownPaths_;
   bool stderrIsTerminal_;
   bool liveLineShown_ = false;
+  std::FILE* logStream_ = stdout;
+  bool stdinIsData_ = false;
   TerminalProgress progress_;
   std::map<int, std::string> texts_;
   std::map<int, bool> checks_;

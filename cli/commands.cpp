@@ -1,43 +1,114 @@
-// The command table: each command names the form fields its arguments fill and the button it presses.
+// The command table: each form command names the form fields its arguments fill and the button it
+// presses; the others name the function that runs them (cli/tool_commands.cpp).
 #include "cli/commands.h"
 
+#include "cli/tool_commands.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
 
 namespace kelvara::cli {
 
+namespace {
+
+using R = ArgumentRole;
+constexpr CommandOption kKeepSmallerP{"--keep-smaller-p", nullptr,
+                                      "Keep the header with the smaller p (default: the larger)."};
+
+}  // namespace
+
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"union", "Merge two input files: every k of both, in ascending order.",
-       {"IN1", "IN2", "OUT"}, {IDC_INFILE1, IDC_INFILE2, IDC_OUTFILE},
-       "--keep-smaller-p", "Keep the header with the smaller p (default: the larger).",
-       &CKelvaraView::OnUnion},
-      {"intersect", "Keep the k's found in both inputs (normalised 64-bit k, order and range checks); "
-                    "list the dropped k's in LOGFILE.",
-       {"IN1", "IN2", "OUT", "LOGFILE"}, {IDC_INFILE1, IDC_INFILE2, IDC_OUTFILE, IDC_LOGFILE},
-       "--keep-smaller-p", "Keep the header with the smaller p (default: the larger).",
-       &CKelvaraView::OnIntersect},
-      {"not-intersect", "Keep the k's found in both inputs (plain 32-bit k); copy the dropped lines to "
-                        "LOGFILE.",
-       {"IN1", "IN2", "OUT", "LOGFILE"}, {IDC_INFILE1, IDC_INFILE2, IDC_OUTFILE, IDC_LOGFILE},
-       "--keep-smaller-p", "Keep the header with the smaller p (default: the larger).",
-       &CKelvaraView::OnNotIntersect},
-      {"set-p", "Copy IN to OUT with the p of its header line replaced by NEWP.",
-       {"IN", "OUT", "NEWP"}, {IDC_SPLIT_INFILE, IDC_SPLIT_OUTFILE, IDC_NEW_P},
-       nullptr, nullptr, &CKelvaraView::OnSetNewP},
-      {"extract-k", "Copy the header line and the k lines whose normalised k lies in [LOWER, UPPER].",
-       {"IN", "OUT", "LOWER", "UPPER"}, {IDC_SPLIT_INFILE, IDC_SPLIT_OUTFILE, IDC_LOWER_K, IDC_UPPER_K},
-       nullptr, nullptr, &CKelvaraView::OnExtractK},
-      {"compress", "Compress an input file into a compressed Vantrel file. Ctrl-C aborts (exit 130) and "
-                   "leaves a valid file of the lines before.",
-       {"IN", "OUT"}, {IDC_INFILE1, IDC_OUTFILE},
-       nullptr, nullptr, &CKelvaraView::OnCompress},
-      {"expand", "Expand a compressed Vantrel file into an input file, k lines in normalised form.",
-       {"IN", "OUT"}, {IDC_INFILE1, IDC_OUTFILE},
-       "--no-normalize", "Write every rebuilt k line at the base n.",
-       &CKelvaraView::OnExpand},
+      {.name = "union",
+       .summary = "Merge input files: every k of all of them once, in ascending order (two inputs or "
+                  "many, in one pass).",
+       .argumentNames = {"IN1", "IN2", "OUT"},
+       .repeated = 1,
+       .options = {kKeepSmallerP},
+       .roles = {R::Input, R::Input, R::Output},
+       .fieldIds = {IDC_INFILE1, IDC_INFILE2, IDC_OUTFILE},
+       .handler = &CKelvaraView::OnUnion,
+       .run = &RunUnionCommand},
+      {.name = "intersect",
+       .summary = "Keep the k's found in both inputs (normalised 64-bit k, order and range checks); "
+                  "list the dropped k's in LOGFILE.",
+       .argumentNames = {"IN1", "IN2", "OUT", "LOGFILE"},
+       .options = {kKeepSmallerP},
+       .roles = {R::Input, R::Input, R::Output, R::Output},
+       .fieldIds = {IDC_INFILE1, IDC_INFILE2, IDC_OUTFILE, IDC_LOGFILE},
+       .handler = &CKelvaraView::OnIntersect},
+      {.name = "not-intersect",
+       .summary = "Keep the k's found in both inputs (plain 32-bit k); copy the dropped lines to "
+                  "LOGFILE.",
+       .argumentNames = {"IN1", "IN2", "OUT", "LOGFILE"},
+       .options = {kKeepSmallerP},
+       .roles = {R::Input, R::Input, R::Output, R::Output},
+       .fieldIds = {IDC_INFILE1, IDC_INFILE2, IDC_OUTFILE, IDC_LOGFILE},
+       .handler = &CKelvaraView::OnNotIntersect},
+      {.name = "subtract",
+       .summary = "Copy the k lines of IN1 whose normalised k is not in IN2 (both ascending), in IN1's "
+                  "order, under IN1's header.",
+       .argumentNames = {"IN1", "IN2", "OUT"},
+       .roles = {R::Input, R::Input, R::Output},
+       .run = &RunSubtractCommand},
+      {.name = "set-p",
+       .summary = "Copy IN to OUT with the p of its header line replaced by NEWP.",
+       .argumentNames = {"IN", "OUT", "NEWP"},
+       .roles = {R::Input, R::Output, R::Value},
+       .fieldIds = {IDC_SPLIT_INFILE, IDC_SPLIT_OUTFILE, IDC_NEW_P},
+       .handler = &CKelvaraView::OnSetNewP},
+      {.name = "extract-k",
+       .summary = "Copy the header line and the k lines whose normalised k lies in [LOWER, UPPER].",
+       .argumentNames = {"IN", "OUT", "LOWER", "UPPER"},
+       .roles = {R::Input, R::Output, R::Value, R::Value},
+       .fieldIds = {IDC_SPLIT_INFILE, IDC_SPLIT_OUTFILE, IDC_LOWER_K, IDC_UPPER_K},
+       .handler = &CKelvaraView::OnExtractK},
+      {.name = "split",
+       .summary = "Cut IN's k lines into consecutive shares, each an input file under IN's header, named "
+                  "OUT00, OUT01, ... as split -d names them.",
+       .argumentNames = {"IN", "OUT"},
+       .options = {{"--parts", "N", "N shares of nearly equal line counts (IN must be a file)."},
+                   {"--lines", "M", "Shares of M k lines each, the last one the rest."}},
+       .roles = {R::Input, R::Value},
+       .run = &RunSplitCommand},
+      {.name = "info",
+       .summary = "Describe each file, text or compressed: kind, header, p, k lines, first and last k, "
+                  "base n, order, unparsed lines, size.",
+       .argumentNames = {"FILE"},
+       .repeated = 0,
+       .options = {{"--json", nullptr, "One JSON object per file, one per line."}},
+       .roles = {R::Input},
+       .run = &RunInfoCommand},
+      {.name = "compress",
+       .summary = "Compress an input file into a compressed Vantrel file. Ctrl-C aborts (exit 130) and "
+                  "leaves a valid file of the lines before.",
+       .argumentNames = {"IN", "OUT"},
+       .roles = {R::Input, R::Output},
+       .fieldIds = {IDC_INFILE1, IDC_OUTFILE},
+       .handler = &CKelvaraView::OnCompress},
+      {.name = "expand",
+       .summary = "Expand a compressed Vantrel file into an input file, k lines in normalised form.",
+       .argumentNames = {"IN", "OUT"},
+       .options = {{"--no-normalize", nullptr, "Write every rebuilt k line at the base n."}},
+       .roles = {R::Input, R::Output},
+       .fieldIds = {IDC_INFILE1, IDC_OUTFILE},
+       .handler = &CKelvaraView::OnExpand},
   };
   return commands;
+}
+
+std::vector<ArgumentRole> ArgumentRoles(const Command& command, size_t count) {
+  std::vector<ArgumentRole> roles;
+  const size_t named = command.roles.size();
+  for (size_t i = 0; i < count; ++i) {
+    size_t at = i;
+    if (command.repeated >= 0 && count > named) {
+      const auto repeated = static_cast<size_t>(command.repeated);
+      const size_t extra = count - named;
+      at = i <= repeated ? i : (i <= repeated + extra ? repeated : i - extra);
+    }
+    roles.push_back(at < named ? command.roles[at] : ArgumentRole::Value);
+  }
+  return roles;
 }
 
 }  // namespace kelvara::cli

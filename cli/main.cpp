@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/cli_form.h"
+#include "cli/command_run.h"
 #include "cli/commands.h"
 #include "cli/interrupt.h"
 #include "cli/shown_path.h"
@@ -22,16 +23,22 @@
 
 namespace {
 
+using kelvara::cli::ArgumentRole;
 using kelvara::cli::Command;
-
-constexpr int kExitDone = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitSignalBase = 128;
+using kelvara::cli::CommandLine;
+using kelvara::cli::kExitDone;
+using kelvara::cli::kExitUsage;
 
 const Command* FindCommand(const std::string& name) {
   for (const Command& command : kelvara::cli::Commands()) {
     if (name == command.name) return &command;
+  }
+  return nullptr;
+}
+
+const kelvara::cli::CommandOption* FindOption(const Command& command, const std::string& name) {
+  for (const auto& option : command.options) {
+    if (name == option.name) return &option;
   }
   return nullptr;
 }
@@ -59,7 +66,8 @@ NormalizedArguments NormalizeArguments(const std::vector<std::string>& args) {
   std::vector<std::string> positionals;
   // -h and --help ask for help only where no value follows them: in a value's place they are a value.
   const auto isFlag = [command](const std::string& arg) {
-    return command->flagName && arg == command->flagName;
+    const auto* option = FindOption(*command, arg);
+    return option != nullptr && option->valueName == nullptr;
   };
   const auto isHelpName = [](const std::string& arg) { return arg == "-h" || arg == "--help"; };
   size_t trailingOptions = args.size();  // from here on, no value
@@ -69,11 +77,17 @@ NormalizedArguments NormalizeArguments(const std::vector<std::string>& args) {
   }
   for (; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    const auto* option = FindOption(*command, arg);
+    if (option != nullptr && option->valueName != nullptr) {
+      out.push_back(arg);
+      if (i + 1 < args.size()) out.push_back(args[++i]);
+      continue;
+    }
     const bool isHelp = isHelpName(arg) && i >= trailingOptions;
     const bool isOption = isHelp || isFlag(arg);
     (isOption ? out : positionals).push_back(arg);
   }
-  if (positionals.size() > command->argumentNames.size()) {
+  if (command->repeated < 0 && positionals.size() > command->argumentNames.size()) {
     result.error = std::string(command->name) + " takes " + std::to_string(command->argumentNames.size()) +
                    " arguments; unexpected: " + positionals[command->argumentNames.size()];
     return result;
@@ -83,21 +97,43 @@ NormalizedArguments NormalizeArguments(const std::vector<std::string>& args) {
   return result;
 }
 
+// The arguments of a command as the usage shows them: a repeated one is followed by its further
+// occurrences in brackets ("IN1 IN2 [IN3 ...] OUT", "FILE [FILE ...]").
+std::string ArgumentsText(const Command& command) {
+  std::string text;
+  for (size_t a = 0; a < command.argumentNames.size(); ++a) {
+    const std::string name = command.argumentNames[a];
+    text += name + " ";
+    if (static_cast<int>(a) != command.repeated) continue;
+    std::string next = name;
+    if (!next.empty() && next.back() >= '0' && next.back() <= '8')
+      next.back() = static_cast<char>(next.back() + 1);
+    text += "[" + next + " ...] ";
+  }
+  for (const auto& option : command.options) {
+    text +=
+        std::string("[") + option.name + (option.valueName ? std::string(" ") + option.valueName : "") + "] ";
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 std::string UsageFooter() {
   std::string text = "Commands and arguments:\n";
   for (const Command& command : kelvara::cli::Commands()) {
     std::string line = "  " + std::string(command.name);
     line.resize(16, ' ');
-    for (const char* name : command.argumentNames) line += std::string(name) + " ";
-    if (command.flagName) line += std::string("[") + command.flagName + "]";
-    while (line.back() == ' ') line.pop_back();
-    text += line + "\n";
+    text += line + ArgumentsText(command) + "\n";
   }
   text +=
       "\nEach argument is the text of the form field it stands for, verbatim: a number that does not\n"
       "parse reads as 0, and a value beginning with '-' is a value. An existing output is overwritten\n"
       "only after a Yes: --yes gives it, a terminal is asked, anything else answers No.\n"
-      "The activity log goes to stdout, progress and messages to stderr.\n"
+      "An input of \"-\" is standard input (one input at most), an output of \"-\" standard output.\n"
+      "Inputs may be compressed Vantrel files: they are recognised by their content and read as\n"
+      "their expansion.\n"
+      "The activity log goes to stdout (to stderr when an output goes to stdout), progress and\n"
+      "messages to stderr.\n"
       "SIGINT (Ctrl-C), SIGTERM or SIGHUP stops a run and removes the files it was writing; compress\n"
       "instead ends its output early as a valid file and logs \"Compression aborted\".\n"
       "Exit status: 0 done; 1 ended early, logged an error (also after a signal) or could not write\n"
@@ -106,48 +142,55 @@ std::string UsageFooter() {
   return text;
 }
 
-int RunCommand(const Command& command, const std::vector<std::string>& values, bool flag, bool assumeYes) {
-  kelvara::cli::CliForm form(assumeYes, kelvara::cli::ShownPaths(values), kelvara::cli::RunStop());
-  for (size_t i = 0; i < values.size(); ++i) form.SetField(command.fieldIds[i], values[i]);
-  form.SetCheck(IDC_KEEP_LARGER_P, true);
-  if (flag && command.flagName == std::string("--keep-smaller-p")) {
-    form.SetCheck(IDC_KEEP_LARGER_P, false);
-    form.SetCheck(IDC_KEEP_SMALLER_P, true);
+// A command's usage line shows its arguments as the usage text does.
+class CommandFormatter : public CLI::Formatter {
+ public:
+  explicit CommandFormatter(const Command& command) : command_(command) {}
+  std::string make_usage(const CLI::App*, std::string name) const override {
+    return "Usage: " + name + " [OPTIONS] " + ArgumentsText(command_) + "\n";
   }
-  if (flag && command.flagName == std::string("--no-normalize")) form.SetCheck(IDC_NO_NORMALIZE, true);
 
-  CKelvaraView view(form);
+ private:
+  const Command& command_;
+};
+
+// A form command: its arguments fill the form's fields, and its button is pressed.
+int RunFormCommand(const Command& command, const CommandLine& line) {
+  kelvara::cli::RunSettings settings = kelvara::cli::SettingsFor(command, line);
   // A compression that a signal stops ends as after Abort: a valid file, "Compression aborted".
-  const bool abortable = command.handler == &CKelvaraView::OnCompress;
-  kelvara::cli::InstallStopHandlers();
-  view.SetStopToken(kelvara::cli::RunStop());
-  (view.*command.handler)();
-  int signal = 0;
-  {
-    // A job reads on its worker thread: the signal must interrupt that read, not this wait.
-    kelvara::os::StopSignalsBlocked blocked;
-    form.PumpUntilWorkerEnds(view);
-    // A signal that comes after the run is over is left to the end of the program.
-    signal = kelvara::cli::StopSignal();
-    kelvara::os::RestartInterruptedCalls();
-  }
-  form.ClearLiveLine();
+  settings.abortable = command.handler == &CKelvaraView::OnCompress;
+  return kelvara::cli::RunOnView(settings, [&](CKelvaraView& view, kelvara::cli::CliForm& form) {
+    for (size_t i = 0; i < line.arguments.size(); ++i) form.SetField(command.fieldIds[i], line.arguments[i]);
+    form.SetCheck(IDC_KEEP_LARGER_P, true);
+    if (line.Has("--keep-smaller-p")) {
+      form.SetCheck(IDC_KEEP_LARGER_P, false);
+      form.SetCheck(IDC_KEEP_SMALLER_P, true);
+    }
+    if (line.Has("--no-normalize")) form.SetCheck(IDC_NO_NORMALIZE, true);
+    (view.*command.handler)();
+  });
+}
 
-  const bool completed = view.GetRunOutcome() == kelvara::RunOutcome::Completed;
-  // A run that completed before it saw the stop wrote whole outputs; a compression that saw it ends as
-  // a shorter valid file. Anything else is cut short.
-  if (signal != 0 && !completed) {
-    kelvara::cli::RemoveStoppedOutputs();
-  } else if (completed) {
-    kelvara::cli::KeepOutputs();
+// "-" stands for one stream: standard input for one input at most, standard output for one output.
+std::string CheckStandardStreams(const Command& command, const CommandLine& line) {
+  const std::vector<ArgumentRole> roles = kelvara::cli::ArgumentRoles(command, line.arguments.size());
+  int inputs = 0;
+  int outputs = 0;
+  for (size_t i = 0; i < roles.size(); ++i) {
+    if (line.arguments[i] != "-") continue;
+    if (roles[i] == ArgumentRole::Input) ++inputs;
+    if (roles[i] == ArgumentRole::Output) ++outputs;
   }
-  if (view.HasLoggedError()) return kExitFailed;
-  if (signal != 0 && (abortable || !completed)) return kExitSignalBase + signal;
-  return completed ? kExitDone : kExitFailed;
+  if (inputs > 1) return std::string(command.name) + ": only one input can be \"-\" (standard input)";
+  if (outputs > 1) return std::string(command.name) + ": only one output can be \"-\" (standard output)";
+  return {};
 }
 
 int Main(int argc, char** argv) {
-  CLI::App app{"Maintains Vantrel input files: merge, rewrite, compress and expand them.", "kelvara-cli"};
+  CLI::App app{
+      "Maintains Vantrel input files: merge, subtract, split, rewrite, describe, compress and "
+      "expand them.",
+      "kelvara-cli"};
   app.footer(UsageFooter());
   bool assumeYes = false;
   bool showVersion = false;
@@ -156,17 +199,34 @@ int Main(int argc, char** argv) {
   app.require_subcommand(0, 1);
 
   const auto& commands = kelvara::cli::Commands();
-  std::vector<std::vector<std::string>> values(commands.size());
-  const auto flags = std::make_unique<bool[]>(commands.size());
+  std::vector<CommandLine> lines(commands.size());
+  std::vector<std::vector<std::string>> optionValues(commands.size());
+  std::vector<std::unique_ptr<bool[]>> flags(commands.size());
   std::vector<CLI::App*> subcommands;
   for (size_t c = 0; c < commands.size(); ++c) {
     const Command& command = commands[c];
     CLI::App* sub = app.add_subcommand(command.name, command.summary);
-    values[c].resize(command.argumentNames.size());
-    for (size_t a = 0; a < command.argumentNames.size(); ++a) {
-      sub->add_option(command.argumentNames[a], values[c][a])->required();
+    CommandLine& line = lines[c];
+    if (command.repeated >= 0) {
+      // The positionals in one list; their count is checked before the run.
+      sub->formatter(std::make_shared<CommandFormatter>(command));
+      sub->add_option("ARGUMENTS", line.arguments, ArgumentsText(command))->expected(-1);
+    } else {
+      line.arguments.resize(command.argumentNames.size());
+      for (size_t a = 0; a < command.argumentNames.size(); ++a) {
+        sub->add_option(command.argumentNames[a], line.arguments[a])->required();
+      }
     }
-    if (command.flagName) sub->add_flag(command.flagName, flags[c], command.flagHelp);
+    optionValues[c].resize(command.options.size());
+    flags[c] = std::make_unique<bool[]>(command.options.size());
+    for (size_t o = 0; o < command.options.size(); ++o) {
+      const auto& option = command.options[o];
+      if (option.valueName == nullptr) {
+        sub->add_flag(option.name, flags[c][o], option.help);
+      } else {
+        sub->add_option(option.name, optionValues[c][o], option.help)->type_name(option.valueName);
+      }
+    }
     subcommands.push_back(sub);
   }
 
@@ -190,7 +250,29 @@ int Main(int argc, char** argv) {
   }
   for (size_t c = 0; c < commands.size(); ++c) {
     if (!subcommands[c]->parsed()) continue;
-    return RunCommand(commands[c], values[c], flags[c], assumeYes);
+    const Command& command = commands[c];
+    CommandLine& line = lines[c];
+    line.assumeYes = assumeYes;
+    for (size_t o = 0; o < command.options.size(); ++o) {
+      const auto& option = command.options[o];
+      if (option.valueName == nullptr ? flags[c][o] : subcommands[c]->count(option.name) != 0) {
+        line.options[option.name] = optionValues[c][o];
+      }
+    }
+    const size_t minimum = command.argumentNames.size();
+    std::string error;
+    if (line.arguments.size() < minimum) {
+      // Worded as for the commands of fixed arguments: the first one missing.
+      error = std::string(command.argumentNames[line.arguments.size()]) + " is required";
+    } else {
+      error = CheckStandardStreams(command, line);
+    }
+    if (!error.empty()) {
+      std::fprintf(stderr, "kelvara-cli: %s\nRun 'kelvara-cli --help' for usage.\n", error.c_str());
+      return kExitUsage;
+    }
+    const bool formCommand = command.handler != nullptr && line.arguments.size() == command.fieldIds.size();
+    return formCommand ? RunFormCommand(command, line) : command.run(command, line);
   }
   std::fprintf(stderr, "kelvara-cli: no command given.\nRun 'kelvara-cli --help' for usage.\n");
   return kExitUsage;

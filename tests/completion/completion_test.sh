@@ -53,7 +53,14 @@ check $'b c.txt\nb.txt'                         union a.txt b
 check sub                                       compress s
 check "$files"                                  intersect a b c ''
 check "$files"                                  union --keep-smaller-p a.txt ''
-check "$none"                                   union a b c ''
+check "$files"                                  union a b c d ''
+check "$none"                                   subtract a b c ''
+check "$files"                                  info a b ''
+check "$files"                                  split --parts 4 a.txt ''
+check "$none"                                   split a.txt OUT --lines ''
+check "$none"                                   split a.txt OUT ''
+check $'--help\n--lines\n--parts'                split a.txt --
+check $'--help\n--json'                         info --
 check "$none"                                   set-p IN OUT ''
 check "$none"                                   extract-k IN OUT 1 ''
 check "$none"                                   extract-k IN OUT 1 5 ''
