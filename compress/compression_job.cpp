@@ -12,6 +12,7 @@
 #include "fileio/error_text.h"
 #include "fileio/line_view.h"
 #include "fileio/run_control.h"
+#include "fileio/standard_streams.h"
 #include "fileio/text_file.h"
 #include "inputfile/k_line_reader.h"
 #include "inputfile/vantrel_format.h"
@@ -64,7 +65,7 @@ void Compress(kelvara::Reporter& reporter, const kelvara::CompressionRequest& re
     return (request.abort != nullptr && request.abort->load(std::memory_order_relaxed) != 0) ||
            stop.Requested();
   };
-  if (!DosObjC(inPath).Exists()) return reporter.LogError(inPath + kelvara::text::kInput1Missing);
+  if (!kelvara::IsStandardStream(inPath) && !DosObjC(inPath).Exists()) return reporter.LogError(inPath + kelvara::text::kInput1Missing);
   TextFileC input(inPath);
   input.StopOn(reporter.Stop());
   std::string error;

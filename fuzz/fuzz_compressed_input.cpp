@@ -1,0 +1,75 @@
+// Fuzz target: an arbitrary file read as a text input through the reader of compressed inputs.
+//
+// The whole input is the file. It is read line by line by TextFileC with the decoder installed, with
+// a block size taken from the input's length so that small reads are reached too, and expanded by
+// RunExpansion. Beyond the sanitizers: a file taken for compressed either reads without an error
+// exactly the lines of a completed expansion, or, where the expansion fails, ends in a read error:
+// never a short read that passes for the whole.
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compress/compressed_input.h"
+#include "compress/jobs.h"
+#include "fileio/input_source.h"
+#include "fileio/text_file.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+class QuietReporter : public kelvara::Reporter {
+ public:
+  void Log(std::string_view) override {}
+  void LogError(std::string_view) override {}
+  void Alert(std::string_view) override {}
+  bool Ask(std::string_view) override { return true; }
+  void TakeSnapshot() override {}
+  void Progress(uint32_t, uint64_t, uint64_t) override {}
+  const kelvara::StopToken& Stop() const override { return stop_; }
+
+ private:
+  kelvara::StopToken stop_;
+};
+
+// The lines of `path` as TextFileC reads them, and the read error at their end.
+std::vector<std::string> ReadLines(const std::string& path, size_t blockSize, int& error) {
+  TextFileC in(path, blockSize);
+  FUZZ_CHECK(in.OpenRead());
+  std::vector<std::string> lines;
+  for (std::string line; in.ReadLine(line) && !line.empty();) lines.push_back(line);
+  error = in.ReadError();
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string input = kelvara::fuzz::ScratchPath("compressed-input.in");
+  static const std::string expanded = kelvara::fuzz::ScratchPath("compressed-input.out");
+  kelvara::fuzz::WriteWholeFile(input, data, size);
+  ::unlink(expanded.c_str());
+
+  kelvara::SetInputDecoder(&kelvara::OpenCompressedInput);
+  int error = 0;
+  const size_t blockSize = size % 3 == 0 ? size_t{1} << 18 : 1 + size % 64;
+  const std::vector<std::string> lines = ReadLines(input, blockSize, error);
+  kelvara::SetInputDecoder(nullptr);
+
+  if (kelvara::LooksCompressed(std::string_view(reinterpret_cast<const char*>(data), size))) {
+    QuietReporter reporter;
+    const bool completed = kelvara::RunExpansion({input, expanded, true}, reporter) == kelvara::RunOutcome::Completed;
+    if (completed) {
+      int plainError = 0;
+      FUZZ_CHECK(error == 0);
+      FUZZ_CHECK(lines == ReadLines(expanded, size_t{1} << 18, plainError));
+    } else {
+      FUZZ_CHECK(error != 0);
+    }
+  }
+  ::unlink(expanded.c_str());
+  ::unlink(input.c_str());
+  return 0;
+}
