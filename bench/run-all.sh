@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the benchmarks on generated files and prints times, MB/s and ratios beside standard tools:
-# the text line file, then the operations (bench/operations.sh), the activity log under a flood of error
+# the text line file, then the operations (bench/operations.sh), the commands beyond the form
+# (bench/many_inputs.sh), the activity log under a flood of error
 # lines (bench/activity_log.sh), then Compress and Expand (bench/codec.sh).
 #
 # usage: bench/run-all.sh BINDIR
@@ -64,6 +65,10 @@ rm -f "$OUT"
 # --- Operations: the merges, Set New P and Extract K against cat and sort -m ------------------------
 echo
 bash "$(dirname "${BASH_SOURCE[0]}")/operations.sh" "$BIN"
+
+# --- Beyond the form: many inputs, info, compressed inputs ------------------------------------------
+echo
+bash "$(dirname "${BASH_SOURCE[0]}")/many_inputs.sh" "$BIN"
 
 # --- Activity log: error lines by the million --------------------------------------------------------
 echo
