@@ -54,8 +54,19 @@ class CompressedInput : public InputSource {
     if (start_ == end_) {
       if (state_ == State::Failed) return {0, error_, false};
       if (state_ == State::Ended) return {};
+      // Lines go straight into a reader's block that has room for many; a small one is served from
+      // the buffer.
+      const bool direct = state_ == State::KLines && size >= kBufferSize;
+      out_ = direct ? static_cast<char*>(data) : buffer_.get();
+      capacity_ = direct ? size : kBufferSize;
       start_ = end_ = 0;
-      if (!Produce()) return {0, 0, true};  // a stop broke off a read of the file
+      const bool produced = Produce();
+      if (direct) {
+        const size_t count = end_;
+        start_ = end_ = 0;
+        if (count != 0) return {count, 0, false};
+      }
+      if (!produced) return {0, 0, true};  // a stop broke off a read of the file
       if (start_ == end_) return Read(data, size);
     }
     const size_t count = std::min(size, end_ - start_);
@@ -96,14 +107,14 @@ class CompressedInput : public InputSource {
   // A stored line as Expand writes it: each LF as CR LF.
   void PutStoredLine() {
     for (const char c : line_) {
-      if (c == '\n') buffer_[end_++] = '\r';
-      buffer_[end_++] = c;
+      if (c == '\n') out_[end_++] = '\r';
+      out_[end_++] = c;
     }
   }
 
   void PutK(int64_t d) {
     k_ = static_cast<int64_t>(static_cast<uint64_t>(k_) + static_cast<uint64_t>(d));
-    char* const line = buffer_.get() + end_;
+    char* const line = out_ + end_;
     const size_t length = formatter_->Format(line, k_);
     line[length] = '\r';
     line[length + 1] = '\n';
@@ -135,13 +146,13 @@ class CompressedInput : public InputSource {
       return true;
     }
     const char* const readable = stream_->TextBufferEnd();
-    while (kBufferSize - end_ >= kLineRoom) {
+    while (capacity_ - end_ >= kLineRoom) {
       const std::string_view run = stream_->DeliverableLines();
       if (!run.empty()) {
         const char* lineStart = run.data();
         const char* const runEnd = run.data() + run.size();
         bool bad = false;
-        for (const char* lf; lineStart != runEnd && kBufferSize - end_ >= kLineRoom; lineStart = lf + 1) {
+        for (const char* lf; lineStart != runEnd && capacity_ - end_ >= kLineRoom; lineStart = lf + 1) {
           lf =
               static_cast<const char*>(std::memchr(lineStart, '\n', static_cast<size_t>(runEnd - lineStart)));
           int64_t d = 0;
@@ -182,7 +193,9 @@ class CompressedInput : public InputSource {
   int64_t k_ = 0;  // the running k, at the base n
   std::string line_;
   std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
-  size_t start_ = 0;  // the next byte handed out
+  char* out_ = nullptr;  // where lines are made: the buffer or the reader's block
+  size_t capacity_ = 0;
+  size_t start_ = 0;  // the next byte of the buffer handed out
   size_t end_ = 0;
   int error_ = 0;
   std::string failure_;
