@@ -97,6 +97,9 @@ class TextFileC : public DosObjC {
   // Bytes of the file consumed so far, and the file's size when it was opened for reading.
   uint64_t BytesConsumed() const;
   uint64_t FileSize() const { return m_nFileSize; }
+  // Whether the stream opened for reading is a regular file on a disk, which can be opened and read
+  // again; a pipe or a device is read once, to its end.
+  bool HasSize() const { return m_bSizeKnown; }
   // Flushes and closes a stream opened for writing: 0, or the error number of the first failed write,
   // flush or close. Closes a read stream and returns 0.
   int Commit();

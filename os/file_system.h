@@ -53,6 +53,11 @@ ErrorCode CreateNew(const std::string& path, FileHandle& file);
 // can open it: a file that another writer holds is refused with SharingViolation() and left as it was.
 ErrorCode OpenForWriting(const std::string& path, FileHandle& file);
 
+// Removes the file that the path leads to (through a link, its target, as a write through it went
+// there), for an output that must not stay behind. Only a regular file on a disk goes: a folder, a
+// device or a pipe stays, refused as EISDIR or EINVAL (ERROR_DIRECTORY or ERROR_INVALID_FUNCTION).
+ErrorCode RemoveFile(const std::string& path);
+
 // The outcome of one read.
 struct ReadResult {
   std::size_t bytes = 0;     // 0 with no error and not interrupted: the end of the file

@@ -197,6 +197,16 @@ ErrorCode OpenForWriting(const std::string& path, FileHandle& file) {
   return OpenWriter(path, /*regularOnly=*/false, file);
 }
 
+ErrorCode RemoveFile(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) == nullptr) return errno;
+  struct stat info;
+  if (stat(resolved, &info) != 0) return errno;
+  if (S_ISDIR(info.st_mode)) return Fail(EISDIR);
+  if (!S_ISREG(info.st_mode)) return Fail(EINVAL);
+  return unlink(resolved) == 0 ? 0 : errno;
+}
+
 ReadResult Read(FileHandle file, void* data, size_t size) {
   const ssize_t got = read(Descriptor(file), data, size);
   if (got >= 0) return {static_cast<size_t>(got), 0, false};

@@ -87,6 +87,29 @@ ErrorCode OpenForWriting(const std::string& path, FileHandle& file) {
   return Open(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, file);
 }
 
+ErrorCode RemoveFile(const std::string& path) {
+  std::wstring target = SystemPath(path);
+  // No access asked and every share mode granted: the handle only tells where a link leads and what
+  // the file is.
+  const HANDLE probe = CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return static_cast<ErrorCode>(GetLastError());
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool folder =
+      GetFileInformationByHandle(probe, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const bool device = GetFileType(probe) != FILE_TYPE_DISK;
+  wchar_t final[MAX_PATH * 4];
+  const DWORD length = GetFinalPathNameByHandleW(probe, final, static_cast<DWORD>(std::size(final)), 0);
+  if (length > 0 && length < std::size(final)) target.assign(final, length);
+  CloseHandle(probe);
+  const DWORD refusal = folder ? ERROR_DIRECTORY : device ? ERROR_INVALID_FUNCTION : 0;
+  if (refusal != 0) {
+    SetLastError(refusal);
+    return static_cast<ErrorCode>(refusal);
+  }
+  return DeleteFileW(target.c_str()) ? 0 : static_cast<ErrorCode>(GetLastError());
+}
+
 ReadResult Read(FileHandle file, void* data, size_t size) {
   DWORD got = 0;
   BOOL read = FALSE;

@@ -189,4 +189,27 @@ TEST(FileSystem, ReadsEndCleanlyAndFailLoudly) {
   EXPECT_EQ(os::Close(in), 0);
 }
 
+// A file goes, under a name of any script; a folder and a missing name stay refused; through a link the
+// file written, its target, goes (Linux: links need privileges on Windows).
+TEST(FileSystem, RemoveFileRemovesOnlyAFile) {
+  ScratchDir dir;
+  const std::string folder = Utf8(dir.path());
+  const std::string path = folder + "/" + kName;
+  dir.Write("plain.txt", "x");
+  std::filesystem::rename(dir.path() / "plain.txt", FromUtf8(path));
+  EXPECT_EQ(os::RemoveFile(path), 0);
+  EXPECT_FALSE(fs::exists(FromUtf8(path)));
+  EXPECT_NE(os::RemoveFile(path), 0);
+  EXPECT_NE(os::RemoveFile(folder), 0);
+  EXPECT_TRUE(fs::is_directory(dir.path()));
+#ifndef _WIN32
+  const std::string target = dir.Write("target.txt", "x");
+  fs::create_symlink(target, dir.path() / "link.txt");
+  EXPECT_EQ(os::RemoveFile(dir / "link.txt"), 0);
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_NE(os::RemoveFile("/dev/null"), 0);
+  EXPECT_TRUE(fs::exists("/dev/null"));
+#endif
+}
+
 }  // namespace
