@@ -87,7 +87,7 @@ bool ReadHeaderLine(Reporter& reporter, MergeInput& in) {
   in.ReadHeader();
   if (!in.header.empty()) return true;
   if (in.ReadError()) {
-    ReportReadError(reporter, in.ReadError());
+    ReportReadError(reporter, in.file);
   } else if (!reporter.StopRequested()) {  // a read ended by a stop says nothing about the input
     reporter.Log(in.number == 1 ? "Vantrel Input File 1 is empty" : "Vantrel Input File 2 is empty");
   }
@@ -146,12 +146,12 @@ RunOutcome RunSubtract(const SubtractRequest& request, Reporter& reporter) {
   SubtractInput a(in1);
   SubtractInput b(in2);
   if (!a.ReadFirst()) {
-    if (in1.ReadError()) return ReportReadError(reporter, in1.ReadError());
+    if (in1.ReadError()) return ReportReadError(reporter, in1.file);
     if (reporter.StopRequested()) return kEndedEarly;
     return stopEarly("Vantrel Input File 1 contains no k's");
   }
   // An input 2 without k lines takes nothing away: every line of input 1 is kept.
-  if (!b.ReadFirst() && in2.ReadError()) return ReportReadError(reporter, in2.ReadError());
+  if (!b.ReadFirst() && in2.ReadError()) return ReportReadError(reporter, in2.file);
   if (!in2.ended && in1.baseN != in2.baseN) return stopEarly("Input files do not have the same n value.");
 
   Counts counts;
@@ -189,7 +189,7 @@ RunOutcome RunSubtract(const SubtractRequest& request, Reporter& reporter) {
   }
 
   if (step == Step::ReadError) {
-    return ReportReadError(reporter, in1.ReadError() ? in1.ReadError() : in2.ReadError());
+    return ReportReadError(reporter, in1.ReadError() ? in1.file : in2.file);
   }
   if (step == Step::OrderError) return closeOutput();
   // Stopped (a read it interrupted ends its input): no closing line.

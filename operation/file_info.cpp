@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fileio/error_text.h"
+#include "fileio/input_source.h"
 #include "fileio/line_copier.h"
 #include "fileio/line_view.h"
 #include "fileio/text_file.h"
@@ -104,8 +105,11 @@ RunOutcome ReadFileInfo(const std::string& path, FileInfo& info, Reporter& repor
     inPiece = LineCopier::IsPiece(line);
   }
 
+  info.compressed = in.IsDecoded();
   if (in.ReadError() != 0) {
-    reporter.LogError("*E* Read error in " + path + ": " + ErrorText(in.ReadError()));
+    // A damaged compressed input's text names the file already.
+    reporter.LogError(in.ReadError() == kDamagedInputError ? "*E* Read error " + in.ReadErrorText()
+                                                           : "*E* Read error in " + path + ": " + ErrorText(in.ReadError()));
     return RunOutcome::EndedEarly;
   }
   if (reporter.StopRequested()) return RunOutcome::EndedEarly;

@@ -57,7 +57,7 @@ bool ReadHeader(Reporter& reporter, TextFileC& in, std::string& header) {
     if (piece.lf) header += '\n';
   }
   if (in.ReadError() != 0) {
-    ReportReadError(reporter, in.ReadError());
+    ReportReadError(reporter, in);
     return false;
   }
   return true;
@@ -228,7 +228,7 @@ RunOutcome SplitRun::Run() {
     if (!CheckPartName(PartName(index))) return RunOutcome::EndedEarly;
   }
   const uint64_t total = CountLines(reporter_, in_);
-  if (in_.ReadError() != 0) return ReportReadError(reporter_, in_.ReadError());
+  if (in_.ReadError() != 0) return ReportReadError(reporter_, in_);
   if (reporter_.StopRequested()) return RunOutcome::EndedEarly;
   shares_.parts = request_.parts;
   shares_.lines = total / request_.parts;
@@ -286,7 +286,7 @@ RunOutcome SplitRun::Copy(uint64_t reads) {
   }
 
   if (in_.ReadError() != 0) {
-    ReportReadError(reporter_, in_.ReadError());
+    ReportReadError(reporter_, in_);
     return Abandon();
   }
   // Stopped (a read it interrupted ends the input): no closing line, and no part stays.
