@@ -4,7 +4,7 @@
 #include "fileio/error_text.h"
 #include "fileio/same_file.h"
 #include "fileio/text_file.h"
-#include "operation/messages.h"
+#include "operation/input_texts.h"
 
 namespace kelvara {
 
@@ -20,7 +20,7 @@ void Report(Reporter& reporter, std::string_view text, bool messageBox) {
 
 bool CheckInputExists(Reporter& reporter, const std::string& path, int inputNumber, bool messageBox) {
   if (DosObjC(path).Exists()) return true;
-  Report(reporter, path + (inputNumber == 2 ? text::kInput2Missing : text::kInput1Missing), messageBox);
+  Report(reporter, path + text::InputMissing(inputNumber), messageBox);
   return false;
 }
 

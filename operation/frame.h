@@ -10,7 +10,7 @@
 
 namespace kelvara {
 
-// Reports a missing input `inputNumber` (1 or 2) and returns false; true when something is there.
+// Reports a missing input `inputNumber` (1, 2, ...) and returns false; true when something is there.
 bool CheckInputExists(Reporter& reporter, const std::string& path, int inputNumber, bool messageBox);
 // Reports a failed open: lead-in, path, ".  " and the system's text. An open that a stop request broke
 // off (a FIFO waiting for its other end) did not fail: nothing is said, the run is being stopped.
