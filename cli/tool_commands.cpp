@@ -114,7 +114,8 @@ int RunInfoCommand(const Command&, const CommandLine& line) {
       status = kExitFailed;
       continue;
     }
-    const std::string text = json ? FormatInfoJson(info) : FormatInfoText(info);
+    std::string text = json ? FormatInfoJson(info) : FormatInfoText(info);
+    if (text.empty() || text.back() != '\n') text += '\n';
     // Lines of text are separated by a blank line; JSON objects come one per line.
     if (!json && !first) std::fputc('\n', stdout);
     std::fputs(json ? text.c_str() : shown.Apply(text).c_str(), stdout);

@@ -1,6 +1,7 @@
-// One input of a two-input merge: its file, the line in hand and its k.
+// One input of a merge: its file, the line in hand and its k.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,7 +13,9 @@
 namespace kelvara::merge {
 
 struct MergeInput {
-  MergeInput(const std::string& path, int number) : file(path), number(number) {}
+  // `blockSize` is the file's read block: a merge of many inputs gives each a smaller one.
+  MergeInput(const std::string& path, int number, size_t blockSize = TextFileC::kDefaultBlockSize)
+      : file(path, blockSize), number(number) {}
 
   // Reads line 1 into `header`; empty at the end of data or after a failed read.
   void ReadHeader() {
@@ -34,7 +37,7 @@ struct MergeInput {
   LineOrigin Origin() const { return {number, reads}; }
 
   TextFileC file;
-  int number;          // 1 or 2
+  int number;          // which input of the merge, from 1: tells lines apart for the LineCopier
   uint64_t reads = 0;  // reads so far; the line in hand is the latest
   std::string header;  // line 1 as read
   LineView line;       // the line in hand, exactly as read; empty once ended

@@ -8,6 +8,7 @@
 #include "fileio/input_source.h"
 #include "fileio/line_copier.h"
 #include "fileio/line_view.h"
+#include "fileio/standard_streams.h"
 #include "fileio/text_file.h"
 #include "inputfile/k_line_reader.h"
 #include "inputfile/vantrel_format.h"
@@ -56,13 +57,11 @@ class KLineTally {
 }  // namespace
 
 RunOutcome ReadFileInfo(const std::string& path, FileInfo& info, Reporter& reporter) {
-  const bool compressed = info.compressed;
   info = FileInfo{};
   info.path = path;
-  info.compressed = compressed;
 
   TextFileC in(path);
-  if (!in.Exists()) {
+  if (!IsStandardStream(path) && !in.Exists()) {
     reporter.LogError("*E* Vantrel input file " + path + " does not exist.");
     return RunOutcome::EndedEarly;
   }

@@ -11,7 +11,7 @@ namespace kelvara {
 
 struct FileInfo {
   std::string path;
-  bool compressed = false;  // set by the caller, which knows what it decompressed
+  bool compressed = false;  // read through the decoder of compressed inputs
   std::string header;       // line 1 without its line end (all of it, a line longer than one read too)
   bool headerValid = false;
   int64_t p = 0;        // the header's leading number; 0 unless the header is valid
@@ -28,7 +28,7 @@ struct FileInfo {
   uint64_t size = 0;               // bytes of the file on disk; for a pipe, the bytes read
 };
 
-// Fills `info` (its `compressed` field left as it is). Completed for any file that can be read, an
+// Fills `info`. Completed for any file that can be read, an
 // empty one or one with an invalid header too; a missing file, a failed open or a failed read is an
 // error line naming the file, and a stop ends the run early, without one.
 RunOutcome ReadFileInfo(const std::string& path, FileInfo& info, Reporter& reporter);

@@ -5,7 +5,7 @@
 #include "fileio/same_file.h"
 #include "fileio/standard_streams.h"
 #include "fileio/text_file.h"
-#include "operation/messages.h"
+#include "operation/input_texts.h"
 
 namespace kelvara {
 
@@ -21,7 +21,7 @@ void Report(Reporter& reporter, std::string_view text, bool messageBox) {
 
 bool CheckInputExists(Reporter& reporter, const std::string& path, int inputNumber, bool messageBox) {
   if (IsStandardStream(path) || DosObjC(path).Exists()) return true;
-  Report(reporter, path + (inputNumber == 2 ? text::kInput2Missing : text::kInput1Missing), messageBox);
+  Report(reporter, path + text::InputMissing(inputNumber), messageBox);
   return false;
 }
 
@@ -71,7 +71,11 @@ RunOutcome ReportReadError(Reporter& reporter, int errorNumber) {
 }
 
 RunOutcome ReportReadError(Reporter& reporter, const TextFileC& input) {
-  reporter.LogError(text::kReadError + input.ReadErrorText());
+  return ReportReadErrorText(reporter, input.ReadErrorText());
+}
+
+RunOutcome ReportReadErrorText(Reporter& reporter, const std::string& text) {
+  reporter.LogError(text::kReadError + text);
   return RunOutcome::EndedEarly;
 }
 

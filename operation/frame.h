@@ -12,7 +12,7 @@ class TextFileC;
 
 namespace kelvara {
 
-// Reports a missing input `inputNumber` (1 or 2) and returns false; true when something is there (or
+// Reports a missing input `inputNumber` (1, 2, ...) and returns false; true when something is there (or
 // the path stands for standard input).
 bool CheckInputExists(Reporter& reporter, const std::string& path, int inputNumber, bool messageBox);
 // Reports a failed open: lead-in, path, ".  " and the system's text. An open that a stop request broke
@@ -39,5 +39,7 @@ RunOutcome ReportWriteError(Reporter& reporter, int errorNumber);
 RunOutcome ReportReadError(Reporter& reporter, int errorNumber);
 // The same for the failed read of `input`: for a damaged compressed input, its path and what is wrong.
 RunOutcome ReportReadError(Reporter& reporter, const TextFileC& input);
+// The same with the text of the failed read (TextFileC::ReadErrorText).
+RunOutcome ReportReadErrorText(Reporter& reporter, const std::string& text);
 
 }  // namespace kelvara

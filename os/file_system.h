@@ -52,6 +52,12 @@ ErrorCode CreateNew(const std::string& path, FileHandle& file);
 // device or a pipe written as it is. Other readers may read a file meanwhile, but no second writer
 // can open it: a file that another writer holds is refused with SharingViolation() and left as it was.
 ErrorCode OpenForWriting(const std::string& path, FileHandle& file);
+// Makes a file that does not exist yet, for writing and held like CreateNew's: an existing entry under
+// the path, of any kind, is left alone and reported as AlreadyExists(). For scratch files, which must
+// never take the place of anybody's file.
+ErrorCode CreateExclusive(const std::string& path, FileHandle& file);
+// The folder part of a path with its last separator ("dir/" of "dir/name"), empty for a bare name.
+std::string FolderOf(const std::string& path);
 
 // Removes the file that the path leads to (through a link, its target, as a write through it went
 // there), for an output that must not stay behind. Only a regular file on a disk goes: a folder, a
@@ -94,6 +100,13 @@ ErrorCode Identify(FileHandle file, FileId& id);
 // of its folder. An empty path is the caller's business.
 bool FindAny(const std::string& path);
 
+// Raises the limit on the files this process may hold open to as far as the system lets it (the soft
+// limit to the hard one on POSIX, as GNU sort does) and returns the limit then in force. Windows has
+// no such small limit on handles: a large number.
+std::size_t RaiseOpenFileLimit();
+// The process's id: tells its scratch files from another run's.
+unsigned long ProcessId();
+
 // The calling thread's last error code.
 ErrorCode LastError();
 // The system's description of `error`; kUnknownErrorText for 0 or a code the system does not know.
@@ -102,5 +115,7 @@ std::string ErrorText(ErrorCode error);
 ErrorCode SharingViolation();
 // The code for a write to a stream that is already closed.
 ErrorCode BadHandle();
+// The code of a CreateExclusive that found something under its path.
+ErrorCode AlreadyExists();
 
 }  // namespace kelvara::os

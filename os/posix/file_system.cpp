@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -207,6 +208,37 @@ ErrorCode RemoveFile(const std::string& path) {
   return unlink(resolved) == 0 ? 0 : errno;
 }
 
+ErrorCode CreateExclusive(const std::string& path, FileHandle& file) {
+  // O_EXCL also refuses a link, even a dangling one: nothing is ever written through it.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  if (!TakeLock(fd, LOCK_EX)) {
+    close(fd);
+    return Fail(SharingViolation());
+  }
+  file = FileHandle(fd);
+  return 0;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+size_t RaiseOpenFileLimit() {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 256;  // the smallest limit systems ship with
+  if (limit.rlim_cur != limit.rlim_max) {
+    struct rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  if (limit.rlim_cur == RLIM_INFINITY) return size_t{1} << 20;
+  return static_cast<size_t>(limit.rlim_cur);
+}
+
+unsigned long ProcessId() { return static_cast<unsigned long>(getpid()); }
+
 ReadResult Read(FileHandle file, void* data, size_t size) {
   const ssize_t got = read(Descriptor(file), data, size);
   if (got >= 0) return {static_cast<size_t>(got), 0, false};
@@ -291,5 +323,6 @@ std::string ErrorText(ErrorCode error) {
 
 ErrorCode SharingViolation() { return EBUSY; }
 ErrorCode BadHandle() { return EBADF; }
+ErrorCode AlreadyExists() { return EEXIST; }
 
 }  // namespace kelvara::os

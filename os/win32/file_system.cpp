@@ -110,6 +110,21 @@ ErrorCode RemoveFile(const std::string& path) {
   return DeleteFileW(target.c_str()) ? 0 : static_cast<ErrorCode>(GetLastError());
 }
 
+ErrorCode CreateExclusive(const std::string& path, FileHandle& file) {
+  return Open(path, GENERIC_WRITE, 0, CREATE_NEW, file);
+}
+
+std::string FolderOf(const std::string& path) {
+  // "C:name" lies in the current folder of drive C: the folder part is "C:".
+  const size_t separator = path.find_last_of("/\\:");
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+// Handles are limited only by memory; the C runtime's own descriptors are not used for files.
+size_t RaiseOpenFileLimit() { return size_t{1} << 24; }
+
+unsigned long ProcessId() { return GetCurrentProcessId(); }
+
 ReadResult Read(FileHandle file, void* data, size_t size) {
   DWORD got = 0;
   BOOL read = FALSE;
@@ -216,5 +231,6 @@ std::string ErrorText(ErrorCode error) {
 
 ErrorCode SharingViolation() { return ERROR_SHARING_VIOLATION; }
 ErrorCode BadHandle() { return ERROR_INVALID_HANDLE; }
+ErrorCode AlreadyExists() { return ERROR_FILE_EXISTS; }
 
 }  // namespace kelvara::os

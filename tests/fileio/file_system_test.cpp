@@ -212,4 +212,36 @@ TEST(FileSystem, RemoveFileRemovesOnlyAFile) {
 #endif
 }
 
+TEST(FileSystem, CreateExclusiveNeverTakesAnExistingFileAndRemoveFileDeletes) {
+  ScratchDir dir;
+  const std::string path = dir.Write("kept.txt", "old");
+  os::FileHandle file;
+  EXPECT_EQ(os::CreateExclusive(path, file), os::AlreadyExists());
+  EXPECT_EQ(kelvara::testing::ReadAll(path), "old");
+  const std::string fresh = dir / "fresh.txt";
+  ASSERT_EQ(os::CreateExclusive(fresh, file), 0);
+  ASSERT_EQ(os::WriteAll(file, "new", 3), 0);
+  ASSERT_EQ(os::Close(file), 0);
+  EXPECT_EQ(kelvara::testing::ReadAll(fresh), "new");
+  EXPECT_EQ(os::RemoveFile(fresh), 0);
+  EXPECT_FALSE(fs::exists(fresh));
+  EXPECT_NE(os::RemoveFile(fresh), 0);
+}
+
+TEST(FileSystem, FolderOfKeepsTheLastSeparator) {
+  EXPECT_EQ(os::FolderOf("name.txt"), "");
+  EXPECT_EQ(os::FolderOf("dir/name.txt"), "dir/");
+  EXPECT_EQ(os::FolderOf("/a/b/name.txt"), "/a/b/");
+#ifdef _WIN32
+  EXPECT_EQ(os::FolderOf("C:\\dir\\name.txt"), "C:\\dir\\");
+  EXPECT_EQ(os::FolderOf("C:name.txt"), "C:");
+#endif
+}
+
+TEST(FileSystem, OpenFileLimitIsRaisedAndKept) {
+  const size_t limit = os::RaiseOpenFileLimit();
+  EXPECT_GE(limit, 20u);
+  EXPECT_EQ(os::RaiseOpenFileLimit(), limit);  // raised once and for all
+}
+
 }  // namespace

@@ -105,10 +105,10 @@ TEST(InfoRun, ReportsErrorsNamingTheFileAndShowsProgress) {
   {
     RecordingReporter reporter;
     FileInfo info;
-    info.compressed = true;  // the caller's to say; kept
+    info.compressed = true;  // said by the reader: a text file read as it is
     EXPECT_EQ(ReadFileInfo(large, info, reporter), RunOutcome::Completed);
     EXPECT_EQ(reporter.said, (Lines{"progress: 100000", "progress: 200000"}));
-    EXPECT_TRUE(info.compressed);
+    EXPECT_FALSE(info.compressed);
     EXPECT_EQ(info.kLines, 250000u);
     EXPECT_EQ(info.lastK, 250000u);
   }

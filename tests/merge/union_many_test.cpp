@@ -1,0 +1,377 @@
+// The union of many inputs: what it writes is, for inputs whose k lines ascend, byte for byte what the
+// two-input Union writes folded from the left; merging in rounds changes nothing; the reports name
+// the input they concern by its number; no scratch file outlives the run.
+#include "merge/union_many.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "merge/merge.h"
+#include "support/recording_reporter.h"
+#include "support/scratch_dir.h"
+#ifndef _WIN32
+#include "support/read_fault.h"
+#endif
+
+namespace kelvara::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct UnionRun {
+  std::vector<std::string> said;
+  std::string output;
+  RunOutcome outcome = RunOutcome::None;
+};
+
+// The many-input union; `groupSize` 0 takes the open-file limit. An output left by an earlier run goes
+// first: no overwrite query.
+UnionRun RunMany(const std::vector<std::string>& inputs, const std::string& out, bool keepLarger,
+                 size_t groupSize = 0, bool stop = false) {
+  if (std::find(inputs.begin(), inputs.end(), out) == inputs.end()) std::filesystem::remove(out);
+  RecordingReporter reporter;
+  if (stop) reporter.stop.Request();
+  const UnionManyRequest request{inputs, out, keepLarger};
+  UnionRun run;
+  run.outcome =
+      groupSize == 0 ? RunUnionMany(request, reporter) : RunUnionManyInGroups(request, reporter, groupSize);
+  run.said = reporter.said;
+  run.output = FileExists(out) ? ReadAll(out) : "";
+  return run;
+}
+
+// Union(Union(Union(1, 2), 3), ...) with the two-input merge; the folds go to scratch files in `dir`.
+std::string FoldedUnion(const ScratchDir& dir, const std::vector<std::string>& inputs, bool keepLarger) {
+  std::string left = inputs[0];
+  for (size_t i = 1; i < inputs.size(); ++i) {
+    const std::string out = dir / ("fold" + std::to_string(i) + ".txt");
+    RecordingReporter reporter;
+    MergeRequest request;
+    request.mode = MergeMode::Union;
+    request.inPath1 = left;
+    request.inPath2 = inputs[i];
+    request.outPath = out;
+    request.keepLargerP = keepLarger;
+    EXPECT_EQ(RunMerge(request, reporter), RunOutcome::Completed);
+    left = out;
+  }
+  return ReadAll(left);
+}
+
+// Scratch files of the union left in `dir`.
+std::vector<std::string> ScratchFilesIn(const ScratchDir& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".kelvara-union-", 0) == 0) found.push_back(name);
+  }
+  return found;
+}
+
+// The lines of a file's text, line ends taken off: CR LF or LF, and the last line's, if any.
+std::vector<std::string> TextLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    const size_t next = end == std::string::npos ? bytes.size() : end + 1;
+    if (end == std::string::npos) end = bytes.size();
+    if (end > start && bytes[end - 1] == '\r' && end < bytes.size()) --end;
+    lines.push_back(bytes.substr(start, end - start));
+    start = next;
+  }
+  return lines;
+}
+
+// Small random Vantrel input files, all at base n 10.
+class RandomInputs {
+ public:
+  explicit RandomInputs(uint32_t seed) : random_(seed) {}
+
+  int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  bool Chance(int percent) { return Pick(1, 100) <= percent; }
+
+  // k lines ascending in normalised k, with repeats, some at n 11 or 12, some with a k alone, some
+  // blank (the k before repeated), some longer than one read; the first k line is at base n.
+  std::string Ascending(int input) {
+    std::string lines;
+    int64_t k = Pick(0, 6);
+    lines += std::to_string(k) + " 10" + Tail(input);
+    const int count = Pick(0, 9);
+    for (int i = 0; i < count; ++i) {
+      k += Pick(0, 3) == 0 ? 0 : Pick(1, 4);
+      if (Chance(8)) {
+        lines += "\n";  // a blank line: the k before, again
+      } else if (k % 4 == 0 && k > 0 && Chance(30)) {
+        lines += std::to_string(k / 4) + " 12" + Tail(input);
+      } else if (k % 2 == 0 && k > 0 && Chance(30)) {
+        lines += std::to_string(k / 2) + " 11" + Tail(input);
+      } else if (Chance(10)) {
+        lines += std::to_string(k) + "\n";
+      } else {
+        lines += std::to_string(k) + " 10" + Tail(input);
+      }
+    }
+    return lines;
+  }
+
+  // k lines in any order, each "k n" with a tail naming its input, none longer than one read.
+  std::string AnyOrder(int input) {
+    std::string lines = std::to_string(Pick(0, 9)) + " 10" + Tail(input, /*longLines=*/false);
+    const int count = Pick(0, 9);
+    for (int i = 0; i < count; ++i) {
+      lines +=
+          std::to_string(Pick(0, 12)) + " " + std::to_string(Pick(9, 11)) + Tail(input, /*longLines=*/false);
+    }
+    return lines;
+  }
+
+  // A whole file: a header with a small p (so that ties come up), then `kLines` (each ending in '\n'),
+  // with LF or CR LF line ends and sometimes no line end after the last line.
+  std::string File(int input, const std::string& kLines) {
+    std::string text = std::to_string(Pick(0, 4)) + ":header " + std::to_string(input) + "\n" + kLines;
+    if (Chance(30)) text.pop_back();
+    if (Chance(50)) return text;
+    std::string crlf;
+    for (char c : text) {
+      if (c == '\n') crlf += '\r';
+      crlf += c;
+    }
+    return crlf;
+  }
+
+ private:
+  // A line's end after "k n": which input it came from, now and then a long run of letters (whose
+  // pieces, out of order, may go different ways).
+  std::string Tail(int input, bool longLines = true) {
+    std::string tail = Chance(50) ? "" : " in" + std::to_string(input);
+    if (longLines && Chance(3)) tail += " " + std::string(Pick(380, 800), 'x');
+    return tail + "\n";
+  }
+
+  std::mt19937 random_;
+};
+
+class UnionManyTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> WriteInputs(const std::vector<std::string>& texts) {
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < texts.size(); ++i)
+      paths.push_back(dir.Write("in" + std::to_string(i + 1) + ".txt", texts[i]));
+    return paths;
+  }
+
+  ScratchDir dir;
+  std::string out = dir / "out.txt";
+};
+
+TEST_F(UnionManyTest, AscendingInputsGiveTheLeftFoldOfTwoInputUnions) {
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    RandomInputs random(seed);
+    const int count = random.Pick(2, 7);
+    std::vector<std::string> texts;
+    for (int i = 1; i <= count; ++i) texts.push_back(random.File(i, random.Ascending(i)));
+    const std::vector<std::string> inputs = WriteInputs(texts);
+    const bool keepLarger = seed % 2 == 0;
+    const std::string expected = FoldedUnion(dir, inputs, keepLarger);
+    const UnionRun once = RunMany(inputs, out, keepLarger);
+    ASSERT_EQ(once.outcome, RunOutcome::Completed) << "seed " << seed;
+    ASSERT_EQ(once.output, expected) << "seed " << seed << ", keep larger p " << keepLarger;
+    // Rounds of two or of three inputs at a time write the same, and say the same.
+    const size_t groupSize = 2 + seed % 3 / 2;
+    const UnionRun rounds = RunMany(inputs, out, keepLarger, groupSize);
+    ASSERT_EQ(rounds.output, expected) << "seed " << seed << ", groups of " << groupSize;
+    ASSERT_EQ(rounds.said, once.said) << "seed " << seed << ", groups of " << groupSize;
+    ASSERT_EQ(ScratchFilesIn(dir), Lines{}) << "seed " << seed;
+  }
+}
+
+TEST_F(UnionManyTest, InputsInAnyOrderGiveOnlyTheirOwnLines) {
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    RandomInputs random(seed);
+    const int count = random.Pick(2, 7);
+    std::vector<std::string> texts;
+    std::set<std::string> inputLines;
+    for (int i = 1; i <= count; ++i) {
+      texts.push_back(random.File(i, random.AnyOrder(i)));
+      for (const std::string& line : TextLines(texts.back())) inputLines.insert(line);
+    }
+    const std::vector<std::string> inputs = WriteInputs(texts);
+    const UnionRun once = RunMany(inputs, out, true);
+    ASSERT_EQ(once.outcome, RunOutcome::Completed) << "seed " << seed;
+    for (const std::string& line : TextLines(once.output)) {
+      EXPECT_EQ(inputLines.count(line), 1u) << "seed " << seed << ": \"" << line << "\"";
+    }
+  }
+}
+
+TEST_F(UnionManyTest, SaysWhatTheTwoInputUnionSaysWithTheChosenInputsNumber) {
+  // Ties go to the lower-numbered input.
+  const std::vector<std::string> inputs =
+      WriteInputs({"5:a\n10 10\n", "7:b\n20 10\n", "7:c\n30 10\n", "3:d\n10 10 d\n40 10\n"});
+  const UnionRun larger = RunMany(inputs, out, true);
+  EXPECT_EQ(larger.said, (Lines{"log: Merging Vantrel input files by union.",
+                                "log: Using p=7 from file 2, 7:b", "snapshot", "log: Merge union done."}));
+  EXPECT_EQ(larger.output, "7:b\r\n10 10\r\n20 10\r\n30 10\r\n40 10\r\n");
+  EXPECT_EQ(larger.outcome, RunOutcome::Completed);
+  const UnionRun smaller = RunMany(inputs, out, false);
+  EXPECT_EQ(smaller.said[1], "log: Using p=3 from file 4, 3:d");
+  EXPECT_EQ(smaller.output, "3:d\r\n10 10\r\n20 10\r\n30 10\r\n40 10\r\n");
+}
+
+TEST_F(UnionManyTest, RepeatsPairOffAcrossTheInputs) {
+  // k 5 holds max(1, 3, 2) lines: the j-th from the lowest-numbered input with a j-th.
+  const std::vector<std::string> inputs =
+      WriteInputs({"1:a\n5 10 a1\n", "1:b\n5 10 b1\n5 10 b2\n5 10 b3\n", "1:c\n5 10 c1\n5 10 c2\n6 10 c\n"});
+  EXPECT_EQ(RunMany(inputs, out, true).output, "1:a\r\n5 10 a1\r\n5 10 b2\r\n5 10 b3\r\n6 10 c\r\n");
+}
+
+const char kMissing[] = "(missing)";
+
+struct ReportCase {
+  const char* name;
+  std::vector<std::string> texts;  // input 3 is the odd one out; kMissing leaves it out
+  Lines said;                      // after the paths' lines, as `said` has them ({in3} stands for its path)
+};
+
+class UnionManyReportTest : public UnionManyTest,
+                            public ::testing::WithParamInterface<std::tuple<ReportCase, size_t>> {};
+
+TEST_P(UnionManyReportTest, NamesTheInputByItsNumber) {
+  const auto& [c, groupSize] = GetParam();
+  std::vector<std::string> inputs = WriteInputs(c.texts);
+  if (c.texts[2] == kMissing) std::filesystem::remove(inputs[2]);
+  const UnionRun run = RunMany(inputs, out, true, groupSize);
+  Lines expected;
+  for (std::string line : c.said) {
+    const size_t at = line.find("{in3}");
+    if (at != std::string::npos) line.replace(at, 5, inputs[2]);
+    expected.push_back(line);
+  }
+  EXPECT_EQ(run.said, expected);
+  EXPECT_EQ(run.outcome, RunOutcome::EndedEarly);
+  EXPECT_EQ(ScratchFilesIn(dir), Lines{});
+}
+
+const std::string kIn1 = "5:a\n10 10\n", kIn2 = "6:b\n20 10\n", kIn4 = "4:d\n30 10\n";
+const std::string kMerging = "log: Merging Vantrel input files by union.";
+const std::string kUsing = "log: Using p=6 from file 2, 6:b";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnionManyReportTest,
+    ::testing::Combine(
+        ::testing::Values(
+            ReportCase{"Missing",
+                       {kIn1, kIn2, kMissing, kIn4},
+                       {"alert: {in3} - Vantrel input file 3 does not exist.",
+                        "log: {in3} - Vantrel input file 3 does not exist."}},
+            ReportCase{"Empty", {kIn1, kIn2, "", kIn4}, {kMerging, "log: Vantrel Input File 3 is empty"}},
+            ReportCase{"InvalidHeader",
+                       {kIn1, kIn2, "no colon\n10 10\n", kIn4},
+                       {kMerging, "log: Vantrel Input File 3 line 1 is invalid format"}},
+            ReportCase{"NoKLines",
+                       {kIn1, kIn2, "9:c\n", kIn4},
+                       {kMerging, "log: Using p=9 from file 3, 9:c", "snapshot",
+                        "log: Vantrel Input File 3 contains no k's"}},
+            ReportCase{"DifferentN",
+                       {kIn1, kIn2, "1:c\n10 11\n", kIn4},
+                       {kMerging, kUsing, "snapshot", "log: Input files do not have the same n value."}}),
+        ::testing::Values(size_t{0}, size_t{2})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == 0 ? "" : "InRounds");
+    });
+
+TEST_F(UnionManyTest, OutputThatIsAnInputIsNamedByTheInputsNumber) {
+  const std::vector<std::string> inputs = WriteInputs({kIn1, kIn2, kIn4});
+  const std::string text = "*E* The output file " + inputs[2] + " is the same file as the input file 3 " +
+                           inputs[2] + "; nothing was written.";
+  EXPECT_EQ(RunMany(inputs, inputs[2], true).said, (Lines{"alert: " + text, "error: " + text}));
+  EXPECT_EQ(ReadAll(inputs[2]), kIn4);
+}
+
+TEST_F(UnionManyTest, InputThatCannotBeOpenedIsNamedByItsNumber) {
+  std::vector<std::string> inputs = WriteInputs({kIn1, kIn2, kIn4});
+  inputs[2] = dir.path().string();  // a folder
+  const UnionRun run = RunMany(inputs, out, true);
+  ASSERT_EQ(run.said.size(), 2u);
+  EXPECT_EQ(run.said[1].rfind("log: Unable to open Vantrel input file 3" + inputs[2] + ".  ", 0), 0u)
+      << run.said[1];
+}
+
+// Inputs whose k's 1 to `count` go round them in turn, and a k 999999 in each: a long union.
+std::vector<std::string> LongInputs(const ScratchDir& dir, int inputs, int count) {
+  std::vector<std::string> texts(inputs, "1:h\n");
+  for (int k = 1; k <= count; ++k) texts[k % inputs] += std::to_string(k) + " 10\n";
+  std::vector<std::string> paths;
+  for (int i = 0; i < inputs; ++i) {
+    paths.push_back(dir.Write("long" + std::to_string(i + 1) + ".txt", texts[i] + "999999 10\n"));
+  }
+  return paths;
+}
+
+TEST_F(UnionManyTest, StopEndsTheRoundsWithoutScratchFilesOrClosingLine) {
+  const std::vector<std::string> inputs = LongInputs(dir, 3, 150000);
+  for (size_t groupSize : {size_t{0}, size_t{2}}) {
+    const UnionRun run = RunMany(inputs, out, true, groupSize, /*stop=*/true);
+    EXPECT_EQ(run.outcome, RunOutcome::EndedEarly) << groupSize;
+    EXPECT_NE(run.said.back(), "log: Merge union done.") << groupSize;
+    EXPECT_EQ(ScratchFilesIn(dir), Lines{}) << groupSize;
+  }
+}
+
+TEST_F(UnionManyTest, ProgressCountsStepsAndEveryInputsBytes) {
+  const std::vector<std::string> inputs = LongInputs(dir, 3, 250000);
+  RecordingReporter reporter;
+  ASSERT_EQ(RunUnionMany({inputs, out, true}, reporter), RunOutcome::Completed);
+  Lines progress;
+  for (const std::string& line : reporter.said) {
+    if (line.rfind("progress: ", 0) == 0) progress.push_back(line);
+  }
+  EXPECT_EQ(progress, (Lines{"progress: 100000", "progress: 200000"}));
+  uint64_t total = 0;
+  for (const std::string& input : inputs) total += std::filesystem::file_size(input);
+  ASSERT_EQ(reporter.progressBytes.size(), 2u);
+  EXPECT_GT(reporter.progressBytes[1], reporter.progressBytes[0]);
+  EXPECT_LE(reporter.progressBytes[1], total);
+}
+
+#ifndef _WIN32  // the read fault interposition replaces the C library calls of Linux
+TEST_F(UnionManyTest, ReadErrorEndsTheRoundsWithoutScratchFiles) {
+  const std::vector<std::string> inputs = LongInputs(dir, 4, 100000);
+  for (size_t groupSize : {size_t{0}, size_t{2}}) {
+    ReadFault fault(inputs[2], 1000);
+    const UnionRun run = RunMany(inputs, out, true, groupSize);
+    EXPECT_EQ(run.said.back(), "error: *E* Read error Input/output error") << groupSize;
+    EXPECT_EQ(run.outcome, RunOutcome::EndedEarly);
+    EXPECT_EQ(ScratchFilesIn(dir), Lines{}) << groupSize;
+  }
+}
+#endif
+
+TEST_F(UnionManyTest, MoreInputsThanAreReadAtOnce) {
+  // Input i holds k i and k 5000: more inputs than one pass takes, whatever the open-file limit.
+  constexpr int kInputs = 1100;
+  std::vector<std::string> inputs;
+  std::string expected = "1100:h1100\r\n";
+  for (int i = 1; i <= kInputs; ++i) {
+    const std::string name = std::to_string(i);
+    inputs.push_back(dir.Write("many" + name + ".txt", name + ":h" + name + "\n" + name + " 10 f" + name +
+                                                           "\n5000 10 f" + name + "\n"));
+    expected += name + " 10 f" + name + "\r\n";
+  }
+  expected += "5000 10 f1\r\n";
+  const UnionRun run = RunMany(inputs, out, true);
+  EXPECT_EQ(run.outcome, RunOutcome::Completed);
+  EXPECT_EQ(run.said[1], "log: Using p=1100 from file 1100, 1100:h1100");
+  EXPECT_EQ(run.output, expected);
+  EXPECT_EQ(ScratchFilesIn(dir), Lines{});
+}
+
+}  // namespace
+}  // namespace kelvara::testing
