@@ -38,7 +38,7 @@ struct NotedOutput {
   char shown[4096];  // the path as shown in the report, NUL-terminated
   os::OutputRecord record;
 };
-constexpr int kMaxOutputs = 8;  // an operation writes two at most
+constexpr int kMaxOutputs = 64;  // an operation writes two at most, a union in rounds its scratch files
 NotedOutput g_outputs[kMaxOutputs];
 std::atomic<int> g_outputCount{0};
 static_assert(std::atomic<int>::is_always_lock_free);

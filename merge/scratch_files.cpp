@@ -1,6 +1,10 @@
+// The scratch files of a union in rounds: made under fresh names beside the output, removed on every
+// way out of the run.
 #include "merge/scratch_files.h"
 
 #include <algorithm>
+
+#include "fileio/run_control.h"
 
 namespace kelvara::merge {
 
@@ -23,6 +27,8 @@ os::ErrorCode ScratchFiles::Create(std::string& path, os::FileHandle& file) {
     error = os::CreateExclusive(path, file);
     if (error == 0) {
       live_.push_back(path);
+      // A front end that removes a stopped run's outputs takes these too, should it have to end at once.
+      NoteOutputOpened(path, file);
       return 0;
     }
     if (error != os::AlreadyExists()) break;
