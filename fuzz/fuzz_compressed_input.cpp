@@ -3,8 +3,8 @@
 // The whole input is the file. It is read line by line by TextFileC with the decoder installed, with
 // a block size taken from the input's length so that small reads are reached too, and expanded by
 // RunExpansion. Beyond the sanitizers: a file taken for compressed either reads without an error
-// exactly the lines of a completed expansion, or, where the expansion fails, ends in a read error:
-// never a short read that passes for the whole.
+// exactly the lines of an expansion that completed without an error line, or, where the expansion
+// failed, ends in a read error: never a short read that passes for the whole.
 #include <unistd.h>
 
 #include <cstdint>
@@ -23,12 +23,13 @@ namespace {
 class QuietReporter : public kelvara::Reporter {
  public:
   void Log(std::string_view) override {}
-  void LogError(std::string_view) override {}
+  void LogError(std::string_view) override { errorSaid = true; }
   void Alert(std::string_view) override {}
   bool Ask(std::string_view) override { return true; }
   void TakeSnapshot() override {}
   void Progress(uint32_t, uint64_t, uint64_t) override {}
   const kelvara::StopToken& Stop() const override { return stop_; }
+  bool errorSaid = false;
 
  private:
   kelvara::StopToken stop_;
@@ -60,8 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (kelvara::LooksCompressed(std::string_view(reinterpret_cast<const char*>(data), size))) {
     QuietReporter reporter;
-    const bool completed = kelvara::RunExpansion({input, expanded, true}, reporter) == kelvara::RunOutcome::Completed;
-    if (completed) {
+    // Expand may log an error line (a stream that does not decode) and still end with its closing lines:
+    // only an expansion without one is whole.
+    const bool whole = kelvara::RunExpansion({input, expanded, true}, reporter) == kelvara::RunOutcome::Completed &&
+                       !reporter.errorSaid;
+    if (whole) {
       int plainError = 0;
       FUZZ_CHECK(error == 0);
       FUZZ_CHECK(lines == ReadLines(expanded, size_t{1} << 18, plainError));
