@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build and the Linux build of kelvara-cli give the same bytes: for every command, on inputs
 # with CR LF and lone LF ends, a NUL, a Ctrl-Z, a line of exactly one read (389 characters) and longer
-# ones, and a compressed file of many blocks, both write identical output files and log lines.
+# ones, and a compressed file of many blocks (also as an input), both write identical output files and
+# log lines.
 #   cross_check.sh LINUX_CLI WINDOWS_LAUNCHER WINDOWS_CLI
 set -u
 linux=$1
@@ -39,6 +40,12 @@ commands=(
   "compress a.txt out.txt"
   "expand big.bin out.txt"
   "expand big.bin out.txt --no-normalize"
+  "union a.txt b.txt big.txt out.txt"
+  "union big.bin b.txt a.txt out.txt --keep-smaller-p"
+  "subtract big.txt b.txt out.txt"
+  "set-p big.bin out.txt 9"
+  "info a.txt b.txt big.bin"
+  "info --json a.txt big.bin"
 )
 "$linux" compress big.txt big.bin >/dev/null || { echo "cannot make big.bin"; exit 1; }
 
