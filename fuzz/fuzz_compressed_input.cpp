@@ -2,9 +2,10 @@
 //
 // The whole input is the file. It is read line by line by TextFileC with the decoder installed, with
 // a block size taken from the input's length so that small reads are reached too, and expanded by
-// RunExpansion. Beyond the sanitizers: a file taken for compressed either reads without an error
-// exactly the lines of an expansion that completed without an error line, or, where the expansion
-// failed, ends in a read error: never a short read that passes for the whole.
+// RunExpansion. Beyond the sanitizers: a file taken for compressed reads exactly the lines of an
+// expansion that completed without an error line (and may call a last unfinished line damaged, which
+// Expand leaves out quietly), or, where the expansion failed, ends in a read error: never a short read
+// that passes for the whole.
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "compress/compressed_input.h"
 #include "compress/jobs.h"
+#include "fileio/error_text.h"
 #include "fileio/input_source.h"
 #include "fileio/text_file.h"
 #include "fuzz/fuzz_support.h"
@@ -66,8 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool whole = kelvara::RunExpansion({input, expanded, true}, reporter) == kelvara::RunOutcome::Completed &&
                        !reporter.errorSaid;
     if (whole) {
+      // Expand ends quietly where the text ends inside a line; the reader calls that damaged. Either
+      // way every whole line comes first.
       int plainError = 0;
-      FUZZ_CHECK(error == 0);
+      FUZZ_CHECK(error == 0 || error == kelvara::kDamagedInputError);
       FUZZ_CHECK(lines == ReadLines(expanded, size_t{1} << 18, plainError));
     } else {
       FUZZ_CHECK(error != 0);

@@ -37,17 +37,22 @@
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/input_reads.h"
 #include "fuzz/inline_worker_form.h"
 #include "inputfile/vantrel_format.h"
 
 namespace {
+
+using kelvara::fuzz::kPiece;
+using kelvara::fuzz::OutputLines;
+using kelvara::fuzz::Read;
+using kelvara::fuzz::ReadAllReads;
 
 using kelvara::fuzz::ReadWholeFile;
 using kelvara::fuzz::WriteWholeFile;
 
 enum class Op { Union, Intersect, NotIntersect, SetNewP, ExtractK, RoundTrip };
 constexpr size_t kHeaderBytes = 7;
-constexpr size_t kPiece = TextFileC::kMaxReadChars;
 
 // The files live in memory when /dev/shm can take them: the target writes and reads several files per
 // input.
@@ -67,43 +72,6 @@ const std::string& Dir() {
   return dir;
 }
 std::string PathOf(const char* name) { return Dir() + "/" + name; }
-
-// One read of an input, as TextFileC hands it over.
-struct Read {
-  std::string text;  // without its LF
-  bool lf = false;
-  bool piece = false;  // a full read that did not reach an LF: the line goes on in the next read
-  int input = 0;
-};
-
-// Every read of the file up to the end of its data (the first empty read).
-void ReadAllReads(const std::string& path, int input, std::vector<Read>& reads) {
-  TextFileC file(path);
-  if (!file.OpenRead()) return;
-  std::string line;
-  while (file.ReadLine(line) && !line.empty()) {
-    Read read;
-    read.lf = line.back() == '\n';
-    read.text.assign(line, 0, line.size() - (read.lf ? 1 : 0));
-    read.piece = !read.lf && line.size() == kPiece;
-    read.input = input;
-    reads.push_back(std::move(read));
-  }
-}
-
-// The lines of an output as written: each LF was written as CR LF; a last line may lack its end.
-std::vector<std::string> OutputLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\n') continue;
-    FUZZ_CHECK(i > start && bytes[i - 1] == '\r');
-    lines.emplace_back(bytes, start, i - 1 - start);
-    start = i + 1;
-  }
-  if (start < bytes.size()) lines.emplace_back(bytes, start);
-  return lines;
-}
 
 // Finds, for an output line, the reads it was written from: a run of consecutive reads of one input
 // in which every read but the last is a piece, whose texts put together are the line. Returns the

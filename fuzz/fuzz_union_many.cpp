@@ -25,16 +25,21 @@
 
 #include "fileio/text_file.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/input_reads.h"
 #include "inputfile/vantrel_format.h"
 #include "merge/merge.h"
 #include "merge/union_many.h"
 
 namespace {
 
+using kelvara::fuzz::kPiece;
+using kelvara::fuzz::OutputLines;
+using kelvara::fuzz::Read;
+using kelvara::fuzz::ReadAllReads;
+
 using kelvara::fuzz::ReadWholeFile;
 using kelvara::fuzz::WriteWholeFile;
 
-constexpr size_t kPiece = TextFileC::kMaxReadChars;
 constexpr size_t kMostInputs = 8;
 
 // The files live in memory when /dev/shm can take them: a run writes and reads several per input.
@@ -73,42 +78,10 @@ class QuietReporter : public kelvara::Reporter {
   kelvara::StopToken stop_;
 };
 
-// One read of an input, as TextFileC hands it over.
-struct Read {
-  std::string text;  // without its LF
-  bool lf = false;
-  bool piece = false;  // a full read that did not reach an LF: the line goes on in the next read
-  int input = 0;
-};
-
 std::vector<Read> ReadsOf(const std::string& path, int input) {
   std::vector<Read> reads;
-  TextFileC file(path);
-  if (!file.OpenRead()) return reads;
-  std::string line;
-  while (file.ReadLine(line) && !line.empty()) {
-    Read read;
-    read.lf = line.back() == '\n';
-    read.text.assign(line, 0, line.size() - (read.lf ? 1 : 0));
-    read.piece = !read.lf && line.size() == kPiece;
-    read.input = input;
-    reads.push_back(std::move(read));
-  }
+  ReadAllReads(path, input, reads);
   return reads;
-}
-
-// The lines of an output as written: each LF was written as CR LF; a last line may lack its end.
-std::vector<std::string> OutputLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\n') continue;
-    FUZZ_CHECK(i > start && bytes[i - 1] == '\r');
-    lines.emplace_back(bytes, start, i - 1 - start);
-    start = i + 1;
-  }
-  if (start < bytes.size()) lines.emplace_back(bytes, start);
-  return lines;
 }
 
 // Whether `line` is the text of a run of consecutive reads of one input, every read but the last a
