@@ -47,6 +47,15 @@ std::vector<std::string> ReadLines(const std::string& path, size_t blockSize, in
   return lines;
 }
 
+// Whether reading the text file at `path` goes on to its last byte.
+bool ReadsToItsEnd(const std::string& path) {
+  TextFileC in(path);
+  if (!in.OpenRead()) return true;
+  for (std::string line; in.ReadLine(line) && !line.empty();) {
+  }
+  return in.BytesConsumed() >= in.FileSize();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -73,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       int plainError = 0;
       FUZZ_CHECK(error == 0 || error == kelvara::kDamagedInputError);
       FUZZ_CHECK(lines == ReadLines(expanded, size_t{1} << 18, plainError));
-    } else {
+    } else if (ReadsToItsEnd(expanded)) {
+      // Text rules may end the data before the failure (a 0x1A, a read that a NUL makes empty), in what
+      // was expanded before it as in the reader; otherwise the reader meets the failure.
       FUZZ_CHECK(error != 0);
     }
   }
