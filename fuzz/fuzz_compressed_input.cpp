@@ -47,13 +47,15 @@ std::vector<std::string> ReadLines(const std::string& path, size_t blockSize, in
   return lines;
 }
 
-// Whether reading the text file at `path` goes on to its last byte.
+// Whether the data of the text file at `path` ends at its last byte, not before (at a 0x1A, or at a
+// read that a NUL first in it makes empty).
 bool ReadsToItsEnd(const std::string& path) {
   TextFileC in(path);
   if (!in.OpenRead()) return true;
-  for (std::string line; in.ReadLine(line) && !line.empty();) {
+  for (std::string line;;) {
+    const uint64_t before = in.BytesConsumed();
+    if (!in.ReadLine(line) || line.empty()) return before >= in.FileSize();
   }
-  return in.BytesConsumed() >= in.FileSize();
 }
 
 }  // namespace
