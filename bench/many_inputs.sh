@@ -63,6 +63,15 @@ echo "Beyond the form: paired runs, medians of $PAIRS pairs"
 echo "  16 inputs, $(cat "${inputs[@]}" | wc -l) lines, $total bytes"
 paired "union of 16 inputs" "'$CLI' union ${inputs[*]} '$OUT'" "'$BIN/kelvara-bench-copy' '$OUT' ${inputs[*]}" \
   "user-space copy of the 16" 1.5 "$clean"
+# The left fold of two-input unions, which the one pass replaces: once, for the comparison.
+fold=$WORK/many-fold
+t_fold=$(seconds "cp '${inputs[0]}' '$fold.0'; for ((i = 1; i < 16; i++)); do
+  '$CLI' union '$fold.'\$((i - 1)) '$WORK/many-'\$((i + 1))'.txt' '$fold.'\$i; rm -f '$fold.'\$((i - 1)); done")
+rm -f "$fold".*
+t_one=$(seconds "rm -f '$OUT'; '$CLI' union ${inputs[*]} '$OUT'")
+awk -v f="$t_fold" -v o="$t_one" 'BEGIN {
+  printf("  left fold of 15 two-input unions %7.3f s; the one pass is %.1f times faster\n", f, f / o)
+}'
 eval "$clean"
 peak_kb=$( { /usr/bin/time -v "$CLI" union "${inputs[@]}" "$OUT" >/dev/null; } 2>&1 |
   awk -F: '/Maximum resident/ { gsub(/ /, "", $2); print $2 }')

@@ -21,37 +21,56 @@ constexpr uint64_t kProgressInterval = 100000;
 // The header kept for showing; a longer line 1 is cut there (its validity and p come from its start).
 constexpr size_t kMaxHeaderChars = size_t{1} << 20;
 
-// The k's of the lines after the header, tracked as the operations read them.
+// The k's of the lines after the header, tracked as the operations read them. Kept in members of its
+// own while the lines go by (a store through the FileInfo could alias anything) and handed over at
+// the end.
 class KLineTally {
  public:
-  explicit KLineTally(FileInfo& info) : info_(info) {}
-
   // Takes the first read of a line (a line longer than one read is judged by its start).
-  void Take(const LineView& line) {
-    const uint64_t lineNumber = ++info_.kLines + 1;
+  [[gnu::always_inline]] void Take(const LineView& line) {
+    ++lines_;
     int fields;
-    if (!info_.hasK) {
+    if (lines_ == 1) [[unlikely]] {
       int64_t k = 0;
-      fields = reader_.Read(line, k, info_.baseN);
+      fields = reader_.Read(line, k, baseN_);
       k_ = k;
-      info_.hasK = true;
-      info_.firstK = static_cast<uint64_t>(k_);
+      firstK_ = static_cast<uint64_t>(k);
     } else {
       int64_t k = k_;
-      int32_t n = info_.baseN;
+      int32_t n = baseN_;
       fields = reader_.Read(line, k, n);
-      k = NormalizedK(k, n, info_.baseN);
-      if (static_cast<uint64_t>(k) < static_cast<uint64_t>(k_)) info_.ascending = false;
+      k = NormalizedK(k, n, baseN_);
+      descents_ += static_cast<uint64_t>(k) < static_cast<uint64_t>(k_) ? 1 : 0;
       k_ = k;
     }
-    info_.lastK = static_cast<uint64_t>(k_);
-    if (fields < 2 && info_.unparsedLines++ == 0) info_.firstUnparsedLine = lineNumber;
+    if (fields < 2) [[unlikely]] {
+      if (unparsed_++ == 0) firstUnparsed_ = lines_ + 1;  // the header is line 1
+    }
+  }
+
+  uint64_t Lines() const { return lines_; }
+
+  void Fill(FileInfo& info) const {
+    info.kLines = lines_;
+    info.hasK = lines_ != 0;
+    if (!info.hasK) return;
+    info.firstK = firstK_;
+    info.lastK = static_cast<uint64_t>(k_);
+    info.baseN = baseN_;
+    info.ascending = descents_ == 0;
+    info.unparsedLines = unparsed_;
+    info.firstUnparsedLine = firstUnparsed_;
   }
 
  private:
-  FileInfo& info_;
   KLineReader reader_;
+  uint64_t lines_ = 0;
   int64_t k_ = 0;  // normalised k of the latest line
+  uint64_t firstK_ = 0;
+  int32_t baseN_ = 0;
+  uint64_t descents_ = 0;
+  uint64_t unparsed_ = 0;
+  uint64_t firstUnparsed_ = 0;
 };
 
 }  // namespace
@@ -90,19 +109,22 @@ RunOutcome ReadFileInfo(const std::string& path, FileInfo& info, Reporter& repor
     }
   }
 
-  KLineTally tally(info);
+  KLineTally tally;
+  uint64_t nextProgress = kProgressInterval;
   for (;;) {
     if (!in.ReadLineView(line, spill) || line.empty()) break;
-    if (!inPiece) {
+    if (!inPiece) [[likely]] {
       tally.Take(line);
-      if (info.kLines % kProgressInterval == 0) {
+      if (tally.Lines() == nextProgress) [[unlikely]] {
+        nextProgress += kProgressInterval;
         // A stop request is looked at here, often enough; a read it interrupted ends the input at once.
         if (reporter.StopRequested()) break;
-        reporter.Progress(static_cast<uint32_t>(info.kLines), in.BytesConsumed(), in.FileSize());
+        reporter.Progress(static_cast<uint32_t>(tally.Lines()), in.BytesConsumed(), in.FileSize());
       }
     }
     inPiece = LineCopier::IsPiece(line);
   }
+  tally.Fill(info);
 
   info.compressed = in.IsDecoded();
   if (in.ReadError() != 0) {
