@@ -18,35 +18,7 @@ PAIRS=${KELVARA_BENCH_PAIRS:-5}
 CLI="$BIN/kelvara-cli"
 mkdir -p "$WORK"
 
-seconds() {  # command: its wall time
-  local start end
-  start=$EPOCHREALTIME
-  eval "$1" >/dev/null 2>&1
-  end=$EPOCHREALTIME
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }'
-}
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-# label command reference reference-name target [setup]: PAIRS alternate runs of each; prints both
-# medians, the median of the ratios and the verdict.
-paired() {
-  local label=$1 command=$2 reference=$3 name=$4 target=$5 setup=${6:-true} i t r ratios="" ts="" rs=""
-  for ((i = 0; i < PAIRS; i++)); do
-    eval "$setup"
-    t=$(seconds "$command")
-    eval "$setup"
-    r=$(seconds "$reference")
-    ts+="$t"$'\n'
-    rs+="$r"$'\n'
-    ratios+=$(awk -v t="$t" -v r="$r" 'BEGIN { printf "%.4f", t / r }')$'\n'
-  done
-  awk -v l="$label" -v t="$(printf '%s' "$ts" | median)" -v r="$(printf '%s' "$rs" | median)" \
-      -v q="$(printf '%s' "$ratios" | median)" -v n="$name" -v max="$target" 'BEGIN {
-    printf("  %-26s %7.3f s   %-34s %7.3f s   ratio %5.2f (target at most %.1f): %s\n",
-           l, t, n, r, q, max, (q <= max) ? "ok" : "SLOW")
-  }'
-}
+source "$(dirname "${BASH_SOURCE[0]}")/paired.bash"
 
 # 16 files of 625000 lines whose k's interleave: 10 million k lines in all.
 inputs=()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Times the synchronous operations of kelvara-cli on two generated ascending files of 10 million k lines
-# (about 170 MB each, CR LF), beside the copy limit (cat of the same inputs into a file on the same
-# disk) and `sort -m -n` of the two files, and prints the ratios against the targets: every operation
-# within 1.5 times its cat, union at least 2 times faster than sort -m, and a union's peak memory
-# under 16 MB.
+# (about 170 MB each, CR LF), beside cat of the same inputs into a file on the same disk and `sort -m -n`
+# of the two files, and prints the ratios against the targets: every operation within 1.5 times its
+# cat, union at least 2 times faster than sort -m, and a union's peak memory under 16 MB. Then each
+# operation against a user-space copy of its inputs (bench/user_copy.cpp), in paired runs, against
+# the target of 1.3 times.
 #
 # usage: bench/operations.sh BINDIR
 # Inputs are kept in $KELVARA_BENCH_DIR (default /tmp/kelvara-bench); every time is the best of
@@ -77,6 +78,20 @@ report "extract-k" "$t_extract" "$t_cat1" "cat IN"
 awk -v u="$t_union" -v s="$t_sort" -v min="$MIN_UNION_OVER_SORT" 'BEGIN {
   printf("  union is %.2f times faster than sort -m -n (target at least %.1f): %s\n", s / u, min, (s / u >= min) ? "ok" : "SLOW")
 }'
+
+# Against what the machine can do: a user-space copy of the same input bytes, through one 1 MiB buffer
+# (cat may copy inside the kernel, which no program that transforms its data can).
+source "$(dirname "${BASH_SOURCE[0]}")/paired.bash"
+PAIRS=${KELVARA_BENCH_PAIRS:-5}
+MAX_OF_COPY=1.3
+COPY2="'$BIN/kelvara-bench-copy' '$OUT' '$A' '$B'"
+COPY1="'$BIN/kelvara-bench-copy' '$OUT' '$A'"
+echo "  against a user-space copy of the inputs, paired runs, medians of $PAIRS pairs:"
+paired "union" "'$CLI' union '$A' '$B' '$OUT'" "$COPY2" "copy of IN1 IN2" "$MAX_OF_COPY" "$clean"
+paired "intersect" "'$CLI' intersect '$A' '$B' '$OUT' '$LOG'" "$COPY2" "copy of IN1 IN2" "$MAX_OF_COPY" "$clean"
+paired "not-intersect" "'$CLI' not-intersect '$A' '$B' '$OUT' '$LOG'" "$COPY2" "copy of IN1 IN2" "$MAX_OF_COPY" "$clean"
+paired "set-p" "'$CLI' set-p '$A' '$OUT' 12345" "$COPY1" "copy of IN" "$MAX_OF_COPY" "$clean"
+paired "extract-k" "'$CLI' extract-k '$A' '$OUT' 20000000000 40000000000" "$COPY1" "copy of IN" "$MAX_OF_COPY" "$clean"
 
 eval "$clean"
 peak_kb=$( { /usr/bin/time -v "$CLI" union "$A" "$B" "$OUT" >/dev/null; } 2>&1 | awk -F: '/Maximum resident/ { gsub(/ /, "", $2); print $2 }')
