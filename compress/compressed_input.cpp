@@ -11,7 +11,7 @@
 #include "compress/block_stream.h"
 #include "compress/rebuilt_lines.h"
 #include "fileio/error_text.h"
-#include "fileio/hand_over.h"
+#include "fileio/read_ahead.h"
 #include "fileio/run_control.h"
 #include "inputfile/vantrel_format.h"
 
@@ -202,70 +202,6 @@ class CompressedInput : public InputSource {
   std::string failure_;
 };
 
-// The expansion of a compressed file on a disk made a buffer ahead, on a thread of its own, while the
-// reader works through the buffer before: decoding and the reader's work overlap on two cores. (A
-// pipe is expanded as it is read, on the reader's thread, so that a stop breaks off a read that waits.)
-class ExpansionAhead : public InputSource {
- public:
-  explicit ExpansionAhead(std::unique_ptr<InputSource> source) : source_(std::move(source)) { FillAhead(); }
-  ~ExpansionAhead() override { worker_.Stop(); }
-
-  os::ReadResult Read(void* data, size_t size) override {
-    if (taken_ == ready_.bytes) {
-      if (ready_.last.bytes == 0) return ready_.last;  // the end, an error or a stop: stays
-      worker_.WaitIdle();
-      ready_ = filling_;
-      taken_ = 0;
-      std::swap(buffers_[0], buffers_[1]);
-      if (ready_.last.bytes != 0) FillAhead();
-      if (ready_.bytes == 0) return ready_.last;
-    }
-    const size_t count = std::min(size, ready_.bytes - taken_);
-    std::memcpy(data, buffers_[0].get() + taken_, count);
-    taken_ += count;
-    return {count, 0, false};
-  }
-
-  uint64_t FileBytesRead() const override { return ready_.fileBytesRead; }
-
-  std::string FailureText() const override { return source_->FailureText(); }
-
- private:
-  static constexpr size_t kBufferSize = size_t{256} << 10;
-
-  // What one fill of a buffer gave: its bytes, and the last read's outcome (bytes 0 where the source
-  // ended, failed or was stopped).
-  struct Fill {
-    size_t bytes = 0;
-    os::ReadResult last{1, 0, false};
-    uint64_t fileBytesRead = 0;
-  };
-
-  // Hands the filling of the second buffer to the worker.
-  void FillAhead() { worker_.Submit(buffers_[1].get()); }
-
-  // On the worker: fills `buffer` from the source up to its end.
-  void FillBuffer(char* buffer) {
-    Fill fill;
-    while (fill.bytes < kBufferSize) {
-      fill.last = source_->Read(buffer + fill.bytes, kBufferSize - fill.bytes);
-      if (fill.last.bytes == 0) break;
-      fill.bytes += fill.last.bytes;
-    }
-    fill.fileBytesRead = source_->FileBytesRead();
-    filling_ = fill;
-  }
-
-  std::unique_ptr<InputSource> source_;
-  std::unique_ptr<char[]> buffers_[2] = {std::make_unique_for_overwrite<char[]>(kBufferSize),
-                                         std::make_unique_for_overwrite<char[]>(kBufferSize)};
-  Fill ready_;    // buffers_[0]: what the reader takes from
-  size_t taken_ = 0;
-  Fill filling_;  // buffers_[1]: the worker's until WaitIdle
-  // Last: its thread uses everything above and ends before any of it goes.
-  OneSlotHandOver<char*> worker_{[this](char* const& buffer) { FillBuffer(buffer); }};
-};
-
 }  // namespace
 
 bool LooksCompressed(std::string_view head) {
@@ -278,8 +214,10 @@ std::unique_ptr<InputSource> OpenCompressedInput(os::FileHandle file, std::strin
                                                  const StopToken* stop) {
   if (!LooksCompressed(head)) return nullptr;
   auto input = std::make_unique<CompressedInput>(file, head, stop);
+  // A file on a disk is expanded a buffer ahead, on a thread of its own; a pipe as it is read, so that
+  // a stop breaks off a read that waits.
   if (!os::HasSize(file)) return input;
-  return std::make_unique<ExpansionAhead>(std::move(input));
+  return std::make_unique<ReadAhead>(std::move(input));
 }
 
 }  // namespace kelvara

@@ -7,6 +7,7 @@
 #include "fileio/error_text.h"
 #include "fileio/input_source.h"
 #include "fileio/line_break_scan.h"
+#include "fileio/read_ahead.h"
 #include "fileio/path_exists.h"
 #include "fileio/run_control.h"
 #include "fileio/standard_streams.h"
@@ -89,6 +90,7 @@ void TextFileC::Close() {
   }
   m_source.reset();
   m_bHeadRead = false;
+  m_bDecoded = false;
   kelvara::os::Close(m_hFile);
   m_bReading = false;
   m_bEof = false;
@@ -120,7 +122,7 @@ kelvara::TextWriter* TextFileC::GetFile() { return m_writer.get(); }
 void TextFileC::GetErrorText(std::string& text) const { text = kelvara::OpenErrorText(m_nOpenError); }
 
 std::string TextFileC::ReadErrorText() const {
-  if (m_nReadError == kelvara::kDamagedInputError && m_source)
+  if (m_nReadError == kelvara::kDamagedInputError && m_bDecoded)
     return m_strPath + ": " + m_source->FailureText();
   return kelvara::ErrorText(m_nReadError);
 }
@@ -248,7 +250,12 @@ bool TextFileC::Fill() {
 kelvara::os::ReadResult TextFileC::ReadSource(char* data, size_t size) {
   if (m_source) return m_source->Read(data, size);
   const kelvara::InputDecoder decoder = m_bHeadRead ? nullptr : kelvara::CurrentInputDecoder();
-  if (decoder == nullptr) return kelvara::os::Read(m_hFile, data, size);
+  if (decoder == nullptr) {
+    if (!m_bReadAhead || !m_bSizeKnown) return kelvara::os::Read(m_hFile, data, size);
+    // The file's bytes from here on, a block ahead; m_nBlockStart counts those read so far.
+    m_source = std::make_unique<kelvara::ReadAhead>(std::make_unique<kelvara::FileSource>(m_hFile, m_nBlockStart));
+    return m_source->Read(data, size);
+  }
   const kelvara::os::ReadResult head = kelvara::os::Read(m_hFile, data, std::min(size, kHeadSize));
   if (head.interrupted) return head;  // asked again, or the stop ends the input
   m_bHeadRead = true;
@@ -256,6 +263,7 @@ kelvara::os::ReadResult TextFileC::ReadSource(char* data, size_t size) {
   m_source = decoder(m_hFile, std::string_view(data, head.bytes), m_pStop);
   if (!m_source) return head;
   // The decoded text has a length of its own, and the decoder knows where the file may end.
+  m_bDecoded = true;
   m_bSizeKnown = false;
   return m_source->Read(data, size);
 }

@@ -85,6 +85,9 @@ class TextFileC : public DosObjC {
   // A read that a signal interrupts ends the input, like its end, once `token` is requested; otherwise
   // (and without a token) it is made again.
   void StopOn(const kelvara::StopToken& token) { m_pStop = &token; }
+  // A file on a disk is read a block ahead, on a thread of its own, while the caller works through the
+  // block before (fileio/read_ahead.h). For a reader with much work per byte of its own.
+  void ReadAheadOnDisk() { m_bReadAhead = true; }
 
   // Error number of a failed read (0 when none): a read error ends the data like the end of the file,
   // and this tells the two apart. A file that ends before the size it had at the open gives
@@ -93,7 +96,7 @@ class TextFileC : public DosObjC {
   // The text of ReadError(): the system's, or for a damaged coded input what is wrong, with the path.
   std::string ReadErrorText() const;
   // Whether the input is read through a decoder (known after its first read).
-  bool IsDecoded() const { return m_source != nullptr; }
+  bool IsDecoded() const { return m_bDecoded; }
   // Bytes of the file consumed so far, and the file's size when it was opened for reading.
   uint64_t BytesConsumed() const;
   uint64_t FileSize() const { return m_nFileSize; }
@@ -123,8 +126,10 @@ class TextFileC : public DosObjC {
   std::unique_ptr<kelvara::TextWriter> m_writer;
   const kelvara::StopToken* m_pStop = nullptr;
   kelvara::os::FileHandle m_hFile;  // open for reading
-  std::unique_ptr<kelvara::InputSource> m_source;  // the decoded bytes of a coded input
-  bool m_bHeadRead = false;                        // the first bytes were read and shown to the decoder
+  std::unique_ptr<kelvara::InputSource> m_source;  // decoded bytes, or the file's read ahead
+  bool m_bHeadRead = false;  // the first bytes were read and shown to the decoder
+  bool m_bDecoded = false;   // m_source decodes the file
+  bool m_bReadAhead = false;
   bool m_bReading = false;
   bool m_bEof = false;       // the stream has reported its end (or a 0x1A byte, or an error)
   bool m_bSourceDone = false;  // the file has nothing more to give: end, 0x1A or a failed read

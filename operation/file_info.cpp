@@ -85,6 +85,8 @@ RunOutcome ReadFileInfo(const std::string& path, FileInfo& info, Reporter& repor
     return RunOutcome::EndedEarly;
   }
   in.StopOn(reporter.Stop());
+  // Info's own work per byte is small: reading on another core takes a good share of its time away.
+  in.ReadAheadOnDisk();
   if (!in.OpenRead()) {
     if (reporter.StopRequested()) return RunOutcome::EndedEarly;  // a stop broke off the open
     std::string error;
