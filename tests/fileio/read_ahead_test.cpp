@@ -1,0 +1,60 @@
+// Reading a block ahead on another thread changes nothing that the reader sees: the same lines at any
+// block size, the same end, the same error for a file cut short under it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fileio/error_text.h"
+#include "fileio/text_file.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+using kelvara::testing::ScratchDir;
+
+std::vector<std::string> Lines(const std::string& path, size_t blockSize, bool ahead, int& error) {
+  TextFileC in(path, blockSize);
+  if (ahead) in.ReadAheadOnDisk();
+  EXPECT_TRUE(in.OpenRead());
+  std::vector<std::string> lines;
+  for (std::string line; in.ReadLine(line) && !line.empty();) lines.push_back(line);
+  error = in.ReadError();
+  EXPECT_EQ(in.BytesConsumed(), in.FileSize());
+  return lines;
+}
+
+TEST(ReadAhead, TheReaderSeesTheSameLinesAndEnd) {
+  ScratchDir dir;
+  std::string text = "7:header\r\n";
+  for (int i = 0; i < 200000; ++i) text += std::to_string(3 * i + 1) + (i % 5 == 0 ? " 20\n" : " 20\r\n");
+  text += std::string(1000, 'x') + "\r\nlast line without its end";
+  const std::string path = dir.Write("in.txt", text);
+  for (const size_t block : {size_t{1} << 18, size_t{4096}, size_t{7}}) {
+    SCOPED_TRACE(block);
+    int plainError = -1;
+    int aheadError = -1;
+    EXPECT_EQ(Lines(path, block, true, aheadError), Lines(path, block, false, plainError));
+    EXPECT_EQ(aheadError, 0);
+    EXPECT_EQ(plainError, 0);
+  }
+}
+
+TEST(ReadAhead, AFileCutUnderTheReaderIsStillAReadError) {
+  ScratchDir dir;
+  std::string text = "7:header\r\n";
+  for (int i = 0; i < 300000; ++i) text += std::to_string(i) + " 20\r\n";
+  const std::string path = dir.Write("in.txt", text);
+  TextFileC in(path);
+  in.ReadAheadOnDisk();
+  ASSERT_TRUE(in.OpenRead());
+  std::string line;
+  ASSERT_TRUE(in.ReadLine(line));
+  std::filesystem::resize_file(path, text.size() / 2);
+  while (in.ReadLine(line) && !line.empty()) {
+  }
+  EXPECT_EQ(in.ReadError(), kelvara::kFileShrankError);
+}
+
+}  // namespace
