@@ -1,6 +1,7 @@
 // kelvara-cli: the form's operations from the command line, through the same view as the desktop
-// application. Exit status: 0 done, 1 ended early or logged an error, 2 usage error, 128 + the signal's
-// number when SIGINT, SIGTERM or SIGHUP stopped the run.
+// application, and the commands beyond the form (many inputs, subtract, split, info), with compressed
+// inputs and "-" for the standard streams. Exit status: 0 done, 1 ended early or logged an error,
+// 2 usage error, 128 + the signal's number when SIGINT, SIGTERM or SIGHUP stopped the run.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The passes of a union over more inputs than may be open at once: groups of inputs merged into scratch
+// files, then the scratch files merged, until one pass takes what is left.
 #include "merge/union_rounds.h"
 
 #include <memory>
