@@ -64,13 +64,13 @@ class KLineFormatter {
     char chars[16];  // " n" for an n of this many halvings: at most 12 characters
     uint32_t size;
   };
+  // Format copies the whole of chars behind the k's digits.
+  static_assert(kMaxRebuiltLineChars >= kMaxDecimalChars + sizeof(NText::chars));
 
   const bool normalize_;
   const int64_t room_;  // most halvings a line's k may take
   NText nTexts_[64];
 };
-
-static_assert(kMaxRebuiltLineChars >= kMaxDecimalChars + 16, "a line is a k and a copy of NText::chars");
 
 // Bit i set where text[i] is an LF, for the 64 bytes from `text` on, or the fewer up to `end`. Found
 // ahead of the parsing, the line ends do not wait on one another.

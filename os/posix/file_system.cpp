@@ -182,16 +182,7 @@ ErrorCode CreateNew(const std::string& path, FileHandle& file) {
     unlink(target.c_str());
     close(probe);
   }
-  const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  // Nobody else could open it on Windows: the exclusive lock keeps readers and writers that go through
-  // this layer out until the handle is closed.
-  if (!TakeLock(fd, LOCK_EX)) {
-    close(fd);
-    return Fail(SharingViolation());
-  }
-  file = FileHandle(fd);
-  return 0;
+  return CreateExclusive(target, file);
 }
 
 ErrorCode OpenForWriting(const std::string& path, FileHandle& file) {
@@ -212,6 +203,8 @@ ErrorCode CreateExclusive(const std::string& path, FileHandle& file) {
   // O_EXCL also refuses a link, even a dangling one: nothing is ever written through it.
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
+  // Nobody else could open it on Windows: the exclusive lock keeps readers and writers that go through
+  // this layer out until the handle is closed.
   if (!TakeLock(fd, LOCK_EX)) {
     close(fd);
     return Fail(SharingViolation());
