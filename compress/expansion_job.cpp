@@ -59,6 +59,16 @@ class LineRebuilder {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* lineStart = begin;
+    // The running k and the batch's fill level live in locals: kept in the members, each store of a
+    // k into the batch (an int64_t) could change them, and every line would load them back.
+    int64_t k = k_;
+    size_t filled = filled_;
+    int64_t* batch = batches_[filling_].get();
+    auto keep = [&] {
+      count_ += filled - filled_;
+      k_ = k;
+      filled_ = filled;
+    };
     for (const char* block = begin; block < end; block += 64) {
       for (uint64_t lfs = kelvara::LineFeedBits(block, end); lfs != 0; lfs &= lfs - 1) {
         const char* const lf = block + __builtin_ctzll(lfs);
@@ -66,12 +76,21 @@ class LineRebuilder {
         if (!kelvara::ReadShortDifference(lineStart, lf, readable, d) &&
             kelvara::ReadInt64(std::string_view(lineStart, static_cast<size_t>(lf + 1 - lineStart)), d) !=
                 1) {
+          keep();
           return static_cast<size_t>(lineStart - begin);
         }
-        Put(d);
+        k = Added(k, d);
+        batch[filled++] = k;
+        if (filled == kBatchSize) [[unlikely]] {
+          keep();
+          HandOver();
+          batch = batches_[filling_].get();
+          filled = 0;
+        }
         lineStart = lf + 1;
       }
     }
+    keep();
     return text.size();
   }
 
@@ -90,17 +109,21 @@ class LineRebuilder {
   }
 
  private:
-  static constexpr size_t kBatchSize = 8192;
+  static constexpr size_t kBatchSize = 65536;
 
   struct Batch {
     const int64_t* values = nullptr;
     size_t count = 0;
   };
 
+  // Differences wrap in 64 bits, as the compression made them. The running k stays at the base n;
+  // only the line written is normalised.
+  static int64_t Added(int64_t k, int64_t d) {
+    return static_cast<int64_t>(static_cast<uint64_t>(k) + static_cast<uint64_t>(d));
+  }
+
   void Put(int64_t d) {
-    // Differences wrap in 64 bits, as the compression made them. The running k stays at the base n;
-    // only the line written is normalised.
-    k_ = static_cast<int64_t>(static_cast<uint64_t>(k_) + static_cast<uint64_t>(d));
+    k_ = Added(k_, d);
     batches_[filling_][filled_++] = k_;
     ++count_;
     if (filled_ == kBatchSize) HandOver();

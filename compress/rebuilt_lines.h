@@ -52,11 +52,14 @@ class KLineFormatter {
     return static_cast<size_t>(end - line) + nTexts_[halvings].size;
   }
 
-  // Writes the lines of `count` values through `out.WriteLine`.
+  // Writes the lines of `count` values through `out.WriteLineMadeBy`.
   template <typename Out>
   void Format(Out& out, const int64_t* ks, size_t count) const {
-    char line[kMaxRebuiltLineChars];
-    for (size_t i = 0; i < count; ++i) out.WriteLine(std::string_view(line, Format(line, ks[i])));
+    for (size_t i = 0; i < count; ++i) {
+      out.template WriteLineMadeBy<kMaxRebuiltLineChars>([&](char* line) __attribute__((always_inline)) {
+        return Format(line, ks[i]);
+      });
+    }
   }
 
  private:

@@ -32,6 +32,11 @@ class TextWriter {
   // Writes `text`, which holds no LF, and a line end: what Write() makes of `text` and an LF, without
   // looking for LFs. The copy loops' hot path (inline below).
   void WriteLine(std::string_view text);
+  // The same for a line that `make(char* at)` writes at `at`: at most MaxSize bytes, no LF, their count
+  // returned. It is made in the buffer itself where it fits: a line built elsewhere would be loaded
+  // for the copy while its own stores are still in flight, which stalls the load.
+  template <size_t MaxSize, typename Make>
+  void WriteLineMadeBy(Make&& make);
   // Writes `text`, which holds no LF, as it is: what Write() makes of it, without looking for LFs.
   void WriteText(std::string_view text);
   // Writes lines already in their disk form, every LF after a CR, as they are: what Write() makes of
@@ -85,6 +90,21 @@ class TextWriter {
   }
   Append(text.data(), size);
   Append("\r\n", 2);
+}
+
+template <size_t MaxSize, typename Make>
+[[gnu::always_inline]] inline void TextWriter::WriteLineMadeBy(Make&& make) {
+  if (static_cast<size_t>(end_ - cur_) >= MaxSize + 2) [[likely]] {
+    char* const out = cur_;
+    const size_t size = make(out);
+    out[size] = '\r';
+    out[size + 1] = '\n';
+    cur_ = out + size + 2;
+    atLineStart_ = true;
+    return;
+  }
+  char line[MaxSize];
+  WriteLine(std::string_view(line, make(line)));
 }
 
 [[gnu::always_inline]] inline void TextWriter::WriteText(std::string_view text) {

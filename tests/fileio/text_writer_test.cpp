@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -12,8 +13,8 @@
 #include <vector>
 
 #include "fileio/error_text.h"
-#include "support/scratch_dir.h"
 #include "support/linux_only.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -68,6 +69,31 @@ TEST(TextWriter, LineEndsConvertAcrossBufferEndsAndPieceBoundaries) {
       at += piece;
     }
     EXPECT_EQ(writer.BytesWritten(), expected.size()) << "buffer " << bufferSize;
+    ASSERT_EQ(writer.Close(), 0) << "buffer " << bufferSize;
+    EXPECT_TRUE(ReadAll(path) == expected) << "buffer " << bufferSize;
+  }
+}
+
+// Lines made in place come out as the same lines copied in would, wherever a buffer ends: in the
+// buffer where the longest line fits, in a line of its own where it does not.
+TEST(TextWriter, LinesMadeInPlaceMatchLinesCopiedIn) {
+  ScratchDir dir;
+  std::mt19937 random(5);
+  std::vector<std::string> lines;
+  for (int i = 0; i < 3000; ++i) lines.push_back(std::string(random() % 20, static_cast<char>('a' + i % 26)));
+  std::string expected;
+  for (const std::string& line : lines) expected += line + "\r\n";
+  for (size_t bufferSize :
+       {size_t{1}, size_t{21}, size_t{22}, size_t{23}, size_t{100}, TextWriter::kDefaultBufferSize}) {
+    const std::string path = dir / ("made-" + std::to_string(bufferSize) + ".txt");
+    TextWriter writer(OpenForWriting(path), bufferSize);
+    for (const std::string& line : lines) {
+      writer.WriteLineMadeBy<20>([&](char* at) {
+        std::copy(line.begin(), line.end(), at);
+        return line.size();
+      });
+    }
+    EXPECT_TRUE(writer.AtLineStart());
     ASSERT_EQ(writer.Close(), 0) << "buffer " << bufferSize;
     EXPECT_TRUE(ReadAll(path) == expected) << "buffer " << bufferSize;
   }
