@@ -60,6 +60,10 @@ class LineCopier {
     pieceOpen_ = false;
   }
   TextWriter& writer() { return out_; }
+  // Whether whole lines (text and LF) may go straight to writer() now: nothing written waits for the
+  // rest of its line. WroteWholeLines() then notes that they were.
+  bool TakesWholeLines() const { return out_.AtLineStart(); }
+  void WroteWholeLines() { pieceOpen_ = false; }
 
  private:
   bool Continues(LineOrigin from) const {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,7 +41,39 @@ struct LineView {
   }
 };
 
+// The typical lines ahead in a TextFileC's block (TextFileC::TypicalLines), walked by a loop that keeps
+// this in registers: the file's own members would be loaded again after every store of a line's bytes.
+struct TypicalLineCursor {
+  const char* block;
+  const uint32_t* controls;
+  uint32_t next;   // the file's m_nControlNext
+  uint32_t count;  // the file's m_nControlCount
+  size_t pos;      // the file's m_nPos
+
+  // Takes the next line when it is typical, as ReadLineView would hand it over (its text; it ends in
+  // LF). False, with nothing taken, when it is not, or when the recorded part of the block is used up.
+  [[gnu::always_inline]] bool Next(std::string_view& text) {
+    if (next == count) return false;
+    const size_t stop = controls[next];
+    const size_t length = TextFileC::TypicalLength(block, pos, stop);
+    if (length >= TextFileC::kMaxReadChars) return false;
+    text = std::string_view(block + pos, length);
+    ++next;
+    pos = stop + 1;
+    return true;
+  }
+};
+
 }  // namespace kelvara
+
+inline kelvara::TypicalLineCursor TextFileC::TypicalLines() const {
+  return {m_block.get(), m_controls.get(), m_nControlNext, m_nControlCount, m_nPos};
+}
+
+inline void TextFileC::Resume(const kelvara::TypicalLineCursor& cursor) {
+  m_nControlNext = cursor.next;
+  m_nPos = cursor.pos;
+}
 
 // The typical line (see TypicalLength) is handed over where it lies in the block; any other line is
 // read into `spill` by the same path that ReadLine takes.

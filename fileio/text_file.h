@@ -20,6 +20,7 @@
 namespace kelvara {
 class InputSource;
 struct LineView;
+struct TypicalLineCursor;
 class StopToken;
 }
 
@@ -77,6 +78,11 @@ class TextFileC : public DosObjC {
   // makes of them. `count` tells how many; none when the next line is not such a line (read it with
   // ReadLine). Valid until the next read of this file. Inline in fileio/line_view.h.
   std::string_view ReadCrLfLines(size_t maxLines, size_t& count);
+  // The typical lines ahead, for a loop that reads them itself with its state in registers: each line
+  // the cursor gives is the one ReadLineView would hand over. Resume() takes the cursor's place back
+  // before any other read. Inline in fileio/line_view.h.
+  kelvara::TypicalLineCursor TypicalLines() const;
+  void Resume(const kelvara::TypicalLineCursor& cursor);
   // The writer of a stream opened for writing; null otherwise.
   kelvara::TextWriter* GetFile();
   // The system's text for the error that made the last open fail.
@@ -117,6 +123,7 @@ class TextFileC : public DosObjC {
   bool ReadLineSlow(std::string& line);   // every line that the inline path does not take
   bool ReadLineChars(std::string& line);  // one character at a time
   void ScanAhead();      // records the control characters of the next stretch of the block
+  friend struct kelvara::TypicalLineCursor;
   // The typical-line rule, the one test behind every fast read (see TypicalLength below).
   static size_t TypicalLength(const char* block, size_t start, size_t stop);
   // The next line when it is typical, taken with `line` resized to fit; false if not.

@@ -37,6 +37,15 @@ class TextWriter {
   // for the copy while its own stores are still in flight, which stalls the load.
   template <size_t MaxSize, typename Make>
   void WriteLineMadeBy(Make&& make);
+  // The free part of the current buffer, for a loop that writes whole lines (ending in CR LF) straight
+  // into it; WroteLinesUpTo() then takes the loop's end back.
+  char* FreeBegin() const { return cur_; }
+  char* FreeEnd() const { return end_; }
+  void WroteLinesUpTo(char* end) {
+    if (end == cur_) return;
+    cur_ = end;
+    atLineStart_ = true;
+  }
   // Writes `text`, which holds no LF, as it is: what Write() makes of it, without looking for LFs.
   void WriteText(std::string_view text);
   // Writes lines already in their disk form, every LF after a CR, as they are: what Write() makes of

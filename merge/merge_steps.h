@@ -50,6 +50,10 @@ class StepCounter {
     if (++steps_ != nextProgress_) return true;
     return !reporter_.StopRequested() && ShowProgress();
   }
+  // Steps that may be taken without Begin() before the next one that shows progress, and how a loop
+  // that took them that way counts them.
+  uint32_t StepsBeforeProgress() const { return nextProgress_ - steps_ - 1; }
+  void Took(uint32_t count) { steps_ += count; }
   // The first error of the outputs, 0 when none.
   int WriteError() const {
     if (int error = out_.Error()) return error;
