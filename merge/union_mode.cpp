@@ -1,82 +1,38 @@
 // Union: every k line of both inputs in ascending order of normalised k (compared unsigned); a k
 // found in both is written once, as input 1's line.
-#include "fileio/line_view.h"
 #include "merge/merge_steps.h"
+#include "merge/typical_lines.h"
 #include "merge/union_advance.h"
 
 namespace kelvara::merge {
 namespace {
-
-// An input's line in hand while typical lines are merged in registers.
-struct Hand {
-  explicit Hand(const MergeInput& in)
-      : lines(in.file.TypicalLines()), text(in.line.text), k(in.k), reads(in.reads), kLines(in.kLines) {}
-
-  // Takes the next line when it is typical, with its k read as AdvanceUnionInput reads it.
-  [[gnu::always_inline]] bool Next(int32_t baseN) {
-    if (!lines.Next(text)) return false;
-    ++reads;
-    int64_t lineK = k;
-    int32_t n = baseN;
-    kLines.Read(LineView{text, true}, lineK, n);
-    k = NormalizedK(lineK, n, baseN);
-    return true;
-  }
-  void GiveBack(MergeInput& in) const {
-    in.file.Resume(lines);
-    in.line = LineView{text, true};
-    in.k = k;
-    in.reads = reads;
-    in.kLines = kLines;
-  }
-
-  TypicalLineCursor lines;
-  std::string_view text;
-  int64_t k;
-  uint64_t reads;
-  KLineReader kLines;
-};
-
-[[gnu::always_inline]] inline char* PutLine(char* out, std::string_view text) {
-  CopyShort(out, text.data(), text.size());
-  out[text.size()] = '\r';
-  out[text.size() + 1] = '\n';
-  return out + text.size() + 2;
-}
-
-// Which inputs a step left to the general reader: the line it needed next was not a typical one.
-enum class Left { None, Input1, Input2, Both };
 
 // Merge steps over typical lines, with everything in registers, while both lines in hand are whole
 // lines, the output takes them as they are and its buffer has room. Stops after at most `maxSteps`
 // steps, or inside the step whose next line the cursor cannot give: that step's line is written and
 // `left` says which inputs still have to read on. Returns the steps taken, that one included.
 uint32_t RunTypicalSteps(MergeInput& in1, MergeInput& in2, TextWriter& out, uint32_t maxSteps, Left& left) {
-  Hand a(in1);
-  Hand b(in2);
-  const int32_t baseN1 = in1.baseN;
-  const int32_t baseN2 = in2.baseN;
-  char* cur = out.FreeBegin();
-  // A typical line and its CR LF always fit in this much room.
-  char* const last = out.FreeEnd() - (TextFileC::kMaxReadChars + 2);
+  TypicalHand<int64_t> a(in1);
+  TypicalHand<int64_t> b(in2);
+  TypicalOutput output(out);
   uint32_t steps = 0;
   left = Left::None;
-  while (steps < maxSteps && cur <= last) {
+  while (steps < maxSteps && output.HasRoom()) {
     ++steps;
     if (static_cast<uint64_t>(a.k) <= static_cast<uint64_t>(b.k)) {
       const bool both = a.k == b.k;
-      cur = PutLine(cur, a.text);
-      if (!a.Next(baseN1)) [[unlikely]] {
+      output.Put(a.text);
+      if (!a.Next()) [[unlikely]] {
         left = both ? Left::Both : Left::Input1;
         break;
       }
-      if (both && !b.Next(baseN2)) [[unlikely]] {
+      if (both && !b.Next()) [[unlikely]] {
         left = Left::Input2;
         break;
       }
     } else {
-      cur = PutLine(cur, b.text);
-      if (!b.Next(baseN2)) [[unlikely]] {
+      output.Put(b.text);
+      if (!b.Next()) [[unlikely]] {
         left = Left::Input2;
         break;
       }
@@ -84,7 +40,7 @@ uint32_t RunTypicalSteps(MergeInput& in1, MergeInput& in2, TextWriter& out, uint
   }
   a.GiveBack(in1);
   b.GiveBack(in2);
-  out.WroteLinesUpTo(cur);
+  output.GiveBack();
   return steps;
 }
 

@@ -1,0 +1,90 @@
+// The merges' common stretch: runs of typical lines (fileio/line_view.h) merged with each input's
+// state in registers. The general step loads everything from its members after every line it writes,
+// since a store of the line's bytes could have changed any of them.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "fileio/line_view.h"
+#include "fileio/short_copy.h"
+#include "inputfile/k_line_reader.h"
+#include "inputfile/vantrel_format.h"
+#include "merge/merge_input.h"
+
+namespace kelvara::merge {
+
+// An input's line in hand, taken out of its MergeInput for such a run and given back after it. `Int`
+// is the width k is read in: int64_t (normalised to the base n) or int32_t (plain, as !Intersect has
+// it).
+template <typename Int>
+struct TypicalHand {
+  explicit TypicalHand(const MergeInput& in)
+      : lines(in.file.TypicalLines()),
+        text(in.line.text),
+        k(in.k),
+        reads(in.reads),
+        baseN(in.baseN),
+        kLines(in.kLines) {}
+
+  // Takes the next line when it is typical, with its k read as the general step reads it: a field the
+  // line lacks keeps its value. False, with nothing taken, when the line needs the general read.
+  [[gnu::always_inline]] bool Next() {
+    if (!lines.Next(text)) return false;
+    ++reads;
+    auto lineK = static_cast<Int>(k);
+    int32_t n = baseN;
+    kLines.Read(LineView{text, true}, lineK, n);
+    if constexpr (sizeof(Int) == sizeof(int64_t)) {
+      k = NormalizedK(lineK, n, baseN);
+    } else {
+      k = lineK;
+    }
+    return true;
+  }
+
+  void GiveBack(MergeInput& in) const {
+    in.file.Resume(lines);
+    in.line = LineView{text, true};
+    in.k = k;
+    in.reads = reads;
+    in.kLines = kLines;
+  }
+
+  TypicalLineCursor lines;
+  std::string_view text;
+  int64_t k;
+  uint64_t reads;
+  int32_t baseN;
+  KLineReader kLines;
+};
+
+// Writes a typical line's text and CR LF at `out`; returns the end.
+[[gnu::always_inline]] inline char* PutLine(char* out, std::string_view text) {
+  CopyShort(out, text.data(), text.size());
+  out[text.size()] = '\r';
+  out[text.size() + 1] = '\n';
+  return out + text.size() + 2;
+}
+
+// The free buffer of an output while such a run writes whole lines into it.
+class TypicalOutput {
+ public:
+  explicit TypicalOutput(TextWriter& out)
+      : out_(out), cur_(out.FreeBegin()), last_(out.FreeEnd() - (TextFileC::kMaxReadChars + 2)) {}
+
+  // Whether another typical line and its CR LF fit.
+  [[gnu::always_inline]] bool HasRoom() const { return cur_ <= last_; }
+  [[gnu::always_inline]] void Put(std::string_view text) { cur_ = PutLine(cur_, text); }
+  void GiveBack() const { out_.WroteLinesUpTo(cur_); }
+
+ private:
+  TextWriter& out_;
+  char* cur_;
+  char* const last_;  // a line starting here or before fits
+};
+
+// Which inputs a run's last step left to the general read: the line it needed next was not typical.
+enum class Left { None, Input1, Input2, Both };
+
+}  // namespace kelvara::merge
