@@ -24,8 +24,8 @@ uint32_t RunTypicalSteps(MergeInput& in1, MergeInput& in2, TextWriter& out, Text
                          uint32_t maxSteps, LoopResult& result, Left& left) {
   TypicalHand<int32_t> a(in1);
   TypicalHand<int32_t> b(in2);
-  TypicalOutput kept(out);
-  TypicalOutput dropped(log);
+  TypicalLineOutput kept(out);
+  TypicalLineOutput dropped(log);
   uint32_t steps = 0;
   left = Left::None;
   while (steps < maxSteps && kept.HasRoom() && dropped.HasRoom()) {

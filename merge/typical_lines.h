@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fileio/line_view.h"
-#include "fileio/short_copy.h"
+#include "fileio/typical_line_output.h"
 #include "inputfile/k_line_reader.h"
 #include "inputfile/vantrel_format.h"
 #include "merge/merge_input.h"
@@ -57,31 +57,6 @@ struct TypicalHand {
   uint64_t reads;
   int32_t baseN;
   KLineReader kLines;
-};
-
-// Writes a typical line's text and CR LF at `out`; returns the end.
-[[gnu::always_inline]] inline char* PutLine(char* out, std::string_view text) {
-  CopyShort(out, text.data(), text.size());
-  out[text.size()] = '\r';
-  out[text.size() + 1] = '\n';
-  return out + text.size() + 2;
-}
-
-// The free buffer of an output while such a run writes whole lines into it.
-class TypicalOutput {
- public:
-  explicit TypicalOutput(TextWriter& out)
-      : out_(out), cur_(out.FreeBegin()), last_(out.FreeEnd() - (TextFileC::kMaxReadChars + 2)) {}
-
-  // Whether another typical line and its CR LF fit.
-  [[gnu::always_inline]] bool HasRoom() const { return cur_ <= last_; }
-  [[gnu::always_inline]] void Put(std::string_view text) { cur_ = PutLine(cur_, text); }
-  void GiveBack() const { out_.WroteLinesUpTo(cur_); }
-
- private:
-  TextWriter& out_;
-  char* cur_;
-  char* const last_;  // a line starting here or before fits
 };
 
 // Which inputs a run's last step left to the general read: the line it needed next was not typical.

@@ -14,7 +14,7 @@ namespace {
 uint32_t RunTypicalSteps(MergeInput& in1, MergeInput& in2, TextWriter& out, uint32_t maxSteps, Left& left) {
   TypicalHand<int64_t> a(in1);
   TypicalHand<int64_t> b(in2);
-  TypicalOutput output(out);
+  TypicalLineOutput output(out);
   uint32_t steps = 0;
   left = Left::None;
   while (steps < maxSteps && output.HasRoom()) {

@@ -7,6 +7,7 @@
 #include "fileio/line_copier.h"
 #include "fileio/line_view.h"
 #include "fileio/text_file.h"
+#include "fileio/typical_line_output.h"
 #include "inputfile/k_line_reader.h"
 #include "inputfile/vantrel_format.h"
 #include "operation/frame.h"
@@ -52,6 +53,28 @@ RunOutcome RunExtractK(const ExtractKRequest& request, Reporter& reporter) {
       if (int failure = copier.writer().Error()) return ReportWriteError(reporter, failure);
     }
     if (request.lowerK <= k && k <= request.upperK) copier.Write(kLine, {1, count + uint64_t{1}});
+    // The common stretch, up to the line before the next progress: typical lines read and copied with
+    // their state in registers, as the general path below would.
+    if (kLine.lf && copier.TakesWholeLines()) {
+      TypicalLineCursor lines = in.TypicalLines();
+      TypicalLineOutput output(*out.GetFile());
+      std::string_view text;
+      uint32_t taken = 0;
+      for (uint32_t budget = 99999 - count % 100000;
+           taken < budget && output.HasRoom() && lines.Next(text);) {
+        ++taken;
+        int32_t n = baseN;
+        kLines.Read(LineView{text, true}, k, n);
+        k = NormalizedK(k, n, baseN);
+        if (request.lowerK <= k && k <= request.upperK) output.Put(text);
+      }
+      in.Resume(lines);
+      output.GiveBack();
+      if (taken != 0) {
+        copier.WroteWholeLines();
+        count += taken;
+      }
+    }
     if (!in.ReadLineView(kLine, spill) || kLine.empty()) break;
     // A field the line lacks keeps its value; after normalising, the line counts as at the base n.
     int32_t n = baseN;
