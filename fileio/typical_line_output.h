@@ -28,6 +28,15 @@ class TypicalLineOutput {
   // Whether another typical line and its CR LF fit.
   [[gnu::always_inline]] bool HasRoom() const { return cur_ <= last_; }
   [[gnu::always_inline]] void Put(std::string_view text) { cur_ = PutLine(cur_, text); }
+  // A line that `make(char* at)` writes at `at`, returning its end: no longer than a typical line and
+  // without an LF. CR LF follows it.
+  template <typename Make>
+  [[gnu::always_inline]] void PutMadeBy(Make&& make) {
+    char* const end = make(cur_);
+    end[0] = '\r';
+    end[1] = '\n';
+    cur_ = end + 2;
+  }
   void GiveBack() const { out_.WroteLinesUpTo(cur_); }
 
  private:

@@ -3,9 +3,12 @@
 // (checked on the lines at the base n) and no k may exceed MAX_VALID_K (such lines are skipped).
 #include <string>
 
+#include "fileio/decimal_format.h"
+#include "fileio/typical_line_output.h"
 #include "inputfile/k_line_reader.h"
 #include "inputfile/vantrel_format.h"
 #include "merge/merge_steps.h"
+#include "merge/typical_lines.h"
 
 namespace kelvara::merge {
 namespace {
@@ -13,6 +16,60 @@ namespace {
 constexpr uint64_t MAX_VALID_K = 5'000'000'000'000'000;
 
 enum class ReadResult { Ok, OrderError, ReadError };
+
+// An input's line in hand, with its checks' state, while typical lines are merged in registers (see
+// merge/typical_lines.h).
+struct IntersectHand {
+  TypicalLineCursor lines;
+  std::string_view text;
+  int64_t k;
+  uint64_t reads;
+  int32_t baseN;
+  KLineReader kLines;
+  uint64_t previousK;
+  std::string_view kText;
+
+  // Takes the next line as IntersectInput::Advance does, when it is typical and passes the order and
+  // range checks. False, with nothing taken, for any other: the general read takes it and reports it.
+  [[gnu::always_inline]] bool Next() {
+    TypicalLineCursor ahead = lines;
+    std::string_view line;
+    if (!ahead.Next(line)) return false;
+    KLineReader reader = kLines;
+    int64_t lineK = k;
+    int32_t n = baseN;
+    reader.Read(LineView{line, true}, lineK, n);
+    const bool above = n > baseN;
+    const int64_t newK = above ? NormalizedK(lineK, n, baseN) : lineK;
+    if (!above && previousK > static_cast<uint64_t>(lineK)) return false;
+    if (static_cast<uint64_t>(newK) > MAX_VALID_K) return false;
+    lines = ahead;
+    text = line;
+    k = newK;
+    kLines = reader;
+    ++reads;
+    if (above) {
+      kText = {};
+    } else {
+      kText = reader.KText(LineView{line, true});
+      previousK = static_cast<uint64_t>(lineK);
+    }
+    return true;
+  }
+
+  // The line that lists the current k as dropped: its digits as the line has them where they are the
+  // text of its value, and the input's tag.
+  [[gnu::always_inline]] char* PutDropped(char* out, std::string_view tag) const {
+    if (!kText.empty()) [[likely]] {
+      CopyShort(out, kText.data(), kText.size());
+      out += kText.size();
+    } else {
+      out = FormatInt64(out, k);
+    }
+    CopyShort(out, tag.data(), tag.size());
+    return out + tag.size();
+  }
+};
 
 class IntersectInput {
  public:
@@ -24,6 +81,19 @@ class IntersectInput {
         kText_(in.kLines.KText(in.line)) {}
 
   MergeInput& in() { return in_; }
+  // The state of a run of typical lines, and back (merge/typical_lines.h).
+  IntersectHand TakeHand() const {
+    return {in_.file.TypicalLines(), in_.line.text, in_.k, in_.reads, in_.baseN, in_.kLines, previousK_, kText_};
+  }
+  void GiveBack(const IntersectHand& hand) {
+    in_.file.Resume(hand.lines);
+    in_.line = LineView{hand.text, true};
+    in_.k = hand.k;
+    in_.reads = hand.reads;
+    in_.kLines = hand.kLines;
+    previousK_ = hand.previousK;
+    kText_ = hand.kText;
+  }
   bool OutOfRange() const { return !in_.ended && static_cast<uint64_t>(in_.k) > MAX_VALID_K; }
 
   // Reads the next k line. A line above the base n is normalised and escapes the order check; any
@@ -89,6 +159,51 @@ class IntersectInput {
   std::string_view kText_;  // the digits of the current line that are the text of k, or empty
 };
 
+// The steps of RunIntersectSteps over typical lines, in registers: at most `maxSteps`, ending inside a
+// step whose next line needs the general read (see `left`), which also reports an order or range error.
+uint32_t RunTypicalSteps(IntersectInput& input1, IntersectInput& input2, TextWriter& out, TextWriter& log,
+                         uint32_t maxSteps, LoopResult& result, Left& left) {
+  IntersectHand a = input1.TakeHand();
+  IntersectHand b = input2.TakeHand();
+  TypicalLineOutput kept(out);
+  TypicalLineOutput dropped(log);
+  uint32_t steps = 0;
+  left = Left::None;
+  while (steps < maxSteps && kept.HasRoom() && dropped.HasRoom()) {
+    ++steps;
+    if (a.k == b.k) {
+      kept.Put(a.text);
+      if (!a.Next()) [[unlikely]] {
+        left = Left::Both;
+        break;
+      }
+      if (!b.Next()) [[unlikely]] {
+        left = Left::Input2;
+        break;
+      }
+    } else if (static_cast<uint64_t>(a.k) < static_cast<uint64_t>(b.k)) {
+      ++result.removed1;
+      dropped.PutMadeBy([&](char* at) { return a.PutDropped(at, " file 1"); });
+      if (!a.Next()) [[unlikely]] {
+        left = Left::Input1;
+        break;
+      }
+    } else {
+      ++result.removed2;
+      dropped.PutMadeBy([&](char* at) { return b.PutDropped(at, " file 2"); });
+      if (!b.Next()) [[unlikely]] {
+        left = Left::Input2;
+        break;
+      }
+    }
+  }
+  input1.GiveBack(a);
+  input2.GiveBack(b);
+  kept.GiveBack();
+  dropped.GiveBack();
+  return steps;
+}
+
 }  // namespace
 
 LoopResult RunIntersectSteps(Reporter& reporter, MergeInput& in1, MergeInput& in2, LineCopier& out,
@@ -103,6 +218,26 @@ LoopResult RunIntersectSteps(Reporter& reporter, MergeInput& in1, MergeInput& in
   };
 
   while (!in1.ended || !in2.ended) {
+    // The common stretch: whole typical lines on both sides, the output at a line start, and both k's
+    // in range (only the first lines in hand may not be: they get a step before the range check).
+    if (!in1.ended && !in2.ended && in1.line.lf && in2.line.lf && out.TakesWholeLines() && !a.OutOfRange() &&
+        !b.OutOfRange()) {
+      if (const uint32_t budget = steps.StepsBeforeProgress()) {
+        Left left;
+        const uint32_t taken = RunTypicalSteps(a, b, out.writer(), log, budget, result, left);
+        steps.Took(taken);
+        if (taken != 0) out.WroteWholeLines();
+        ReadResult r = ReadResult::Ok;
+        if (left == Left::Input1 || left == Left::Both) r = a.Advance();
+        if (r == ReadResult::Ok && (left == Left::Input2 || left == Left::Both)) r = b.Advance();
+        if (left != Left::None) {
+          if (r == ReadResult::Ok) r = a.SkipOutOfRange();
+          if (r == ReadResult::Ok) r = b.SkipOutOfRange();
+        }
+        if (r != ReadResult::Ok) return stop(r);
+        if (taken != 0) continue;
+      }
+    }
     if (!steps.Begin()) {
       result.end = LoopEnd::WriteError;
       result.error = steps.WriteError();
