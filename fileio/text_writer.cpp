@@ -45,6 +45,12 @@ class TextWriter::Impl {
     handedOver_ += size;
   }
 
+  // Writes `size` bytes from `data` on the caller's thread, after everything before them.
+  void WriteThrough(const char* data, size_t size) {
+    WriteAll(data, size);
+    handedOver_ += size;
+  }
+
   void Close() {
     background_.Stop();
     if (const os::ErrorCode error = os::Close(file_)) Record(error);
@@ -179,6 +185,17 @@ int TextWriter::Flush() {
   impl_->FlushCurrent(static_cast<size_t>(cur_ - impl_->Current()));
   cur_ = impl_->Current();
   return impl_->Error();
+}
+
+void TextWriter::WriteCrLfLinesThrough(std::string_view lines) {
+  if (lines.empty()) return;
+  if (impl_->Closed()) {
+    impl_->Record(os::BadHandle());
+    return;
+  }
+  Flush();
+  impl_->WriteThrough(lines.data(), lines.size());
+  atLineStart_ = lines.back() == '\n';
 }
 
 int TextWriter::Close() {
