@@ -99,6 +99,32 @@ TEST(TextWriter, LinesMadeInPlaceMatchLinesCopiedIn) {
   }
 }
 
+// Runs written through from where they lie land after everything buffered before them and before
+// everything after, whatever the buffer holds at the time.
+TEST(TextWriter, RunsWrittenThroughKeepTheirPlace) {
+  ScratchDir dir;
+  for (size_t bufferSize : {size_t{1}, size_t{5}, TextWriter::kDefaultBufferSize}) {
+    const std::string path = dir / ("through-" + std::to_string(bufferSize) + ".txt");
+    TextWriter writer(OpenForWriting(path), bufferSize);
+    std::string expected;
+    for (int i = 0; i < 200; ++i) {
+      const std::string before = "line " + std::to_string(i) + "\n";
+      const std::string run = std::string(static_cast<size_t>(i % 7), 'r') + "\r\nrun\r\n";
+      writer.Write(before);
+      writer.WriteCrLfLinesThrough(run);
+      expected += WithCrLf(before) + run;
+    }
+    writer.WriteCrLfLinesThrough("no end");
+    EXPECT_FALSE(writer.AtLineStart());
+    expected += "no end";
+    EXPECT_EQ(writer.BytesWritten(), expected.size()) << "buffer " << bufferSize;
+    ASSERT_EQ(writer.Close(), 0) << "buffer " << bufferSize;
+    EXPECT_TRUE(ReadAll(path) == expected) << "buffer " << bufferSize;
+    writer.WriteCrLfLinesThrough("late\r\n");
+    EXPECT_NE(writer.Error(), 0) << "a run after the close is an error, not silence";
+  }
+}
+
 TEST(TextWriter, SmallCasesOfLineEnds) {
   struct Case {
     std::string text, disk;
