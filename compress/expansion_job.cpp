@@ -176,6 +176,9 @@ void Expand(kelvara::Reporter& reporter, const kelvara::ExpansionRequest& reques
   if (!stream->OpenBuffer(input)) return reporter.LogError("OpenBuffer failed");
 
   kelvara::TextWriter& out = *output.GetFile();
+  // The formatter thread writes the lines it makes itself: a third busy thread on two cores costs more
+  // than the writes.
+  out.WriteOnCallersThread();
   std::string line;
   if (!TakeStoredLine(reporter, *stream, line, input)) return;
   out.Write(line);

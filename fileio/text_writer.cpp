@@ -29,9 +29,15 @@ class TextWriter::Impl {
     error_.compare_exchange_strong(none, errorNumber, std::memory_order_acq_rel);
   }
 
+  void WriteOnCallersThread() { onCallersThread_ = true; }
+
   // Gives `size` bytes of the current buffer to the background thread and switches to the other
   // buffer, which is free once the thread has finished the previous hand-over.
   void HandOver(size_t size) {
+    if (onCallersThread_) {
+      WriteThrough(Current(), size);
+      return;
+    }
     if (!background_.Started()) buffers_[1] = std::make_unique_for_overwrite<char[]>(capacity_);
     background_.Submit(Chunk{Current(), size});
     handedOver_ += size;
@@ -78,6 +84,7 @@ class TextWriter::Impl {
   int current_ = 0;          // the buffer the caller fills
   uint64_t handedOver_ = 0;  // bytes given to the thread or written so far
   bool closed_ = false;
+  bool onCallersThread_ = false;  // full buffers are written by the caller, not handed over
   std::atomic<int> error_{0};
   // Last: its thread uses everything above and ends before any of it goes.
   OneSlotHandOver<Chunk> background_{[this](const Chunk& chunk) { WriteAll(chunk.data, chunk.size); }};
@@ -186,6 +193,8 @@ int TextWriter::Flush() {
   cur_ = impl_->Current();
   return impl_->Error();
 }
+
+void TextWriter::WriteOnCallersThread() { impl_->WriteOnCallersThread(); }
 
 void TextWriter::WriteCrLfLinesThrough(std::string_view lines) {
   if (lines.empty()) return;

@@ -27,6 +27,8 @@ class TextWriter {
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
+  // Full buffers are written by the caller's thread itself, for a caller that has threads of its own.
+  void WriteOnCallersThread();
   // Writes `text`, turning each LF into CR LF.
   void Write(std::string_view text);
   // Writes `text`, which holds no LF, and a line end: what Write() makes of `text` and an LF, without

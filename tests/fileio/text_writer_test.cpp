@@ -100,12 +100,14 @@ TEST(TextWriter, LinesMadeInPlaceMatchLinesCopiedIn) {
 }
 
 // Runs written through from where they lie land after everything buffered before them and before
-// everything after, whatever the buffer holds at the time.
+// everything after, whatever the buffer holds at the time, and whichever thread writes full buffers.
 TEST(TextWriter, RunsWrittenThroughKeepTheirPlace) {
   ScratchDir dir;
-  for (size_t bufferSize : {size_t{1}, size_t{5}, TextWriter::kDefaultBufferSize}) {
+  for (const size_t bufferSize : {size_t{1}, size_t{5}, size_t{7}, TextWriter::kDefaultBufferSize}) {
+    const bool onCallersThread = bufferSize == 1 || bufferSize == 7;
     const std::string path = dir / ("through-" + std::to_string(bufferSize) + ".txt");
     TextWriter writer(OpenForWriting(path), bufferSize);
+    if (onCallersThread) writer.WriteOnCallersThread();
     std::string expected;
     for (int i = 0; i < 200; ++i) {
       const std::string before = "line " + std::to_string(i) + "\n";
