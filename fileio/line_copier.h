@@ -56,13 +56,7 @@ class LineCopier {
   void WriteCrLfLines(std::string_view lines, LineOrigin first) {
     if (lines.empty()) return;
     if (!out_.AtLineStart() && !Continues(first)) out_.Write("\n");
-    // A long run goes to the file from where it lies: its copy into the buffer would cost more than the
-    // writer thread saves.
-    if (lines.size() >= kWriteThroughRun) {
-      out_.WriteCrLfLinesThrough(lines);
-    } else {
-      out_.WriteCrLfLines(lines);
-    }
+    out_.WriteCrLfLines(lines);
     pieceOpen_ = false;
   }
   TextWriter& writer() { return out_; }
@@ -79,8 +73,6 @@ class LineCopier {
     pieceOpen_ = isPiece;
     piece_ = from;
   }
-
-  static constexpr size_t kWriteThroughRun = size_t{64} << 10;
 
   TextWriter& out_;
   bool pieceOpen_ = false;  // the last line written is the first part of a longer line

@@ -35,7 +35,8 @@ class TextWriter::Impl {
   // buffer, which is free once the thread has finished the previous hand-over.
   void HandOver(size_t size) {
     if (onCallersThread_) {
-      WriteThrough(Current(), size);
+      WriteAll(Current(), size);
+      handedOver_ += size;
       return;
     }
     if (!background_.Started()) buffers_[1] = std::make_unique_for_overwrite<char[]>(capacity_);
@@ -48,12 +49,6 @@ class TextWriter::Impl {
   void FlushCurrent(size_t size) {
     background_.WaitIdle();
     WriteAll(Current(), size);
-    handedOver_ += size;
-  }
-
-  // Writes `size` bytes from `data` on the caller's thread, after everything before them.
-  void WriteThrough(const char* data, size_t size) {
-    WriteAll(data, size);
     handedOver_ += size;
   }
 
@@ -195,17 +190,6 @@ int TextWriter::Flush() {
 }
 
 void TextWriter::WriteOnCallersThread() { impl_->WriteOnCallersThread(); }
-
-void TextWriter::WriteCrLfLinesThrough(std::string_view lines) {
-  if (lines.empty()) return;
-  if (impl_->Closed()) {
-    impl_->Record(os::BadHandle());
-    return;
-  }
-  Flush();
-  impl_->WriteThrough(lines.data(), lines.size());
-  atLineStart_ = lines.back() == '\n';
-}
 
 int TextWriter::Close() {
   if (impl_->Closed()) return impl_->Error();

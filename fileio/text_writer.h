@@ -57,9 +57,6 @@ class TextWriter {
     atLineStart_ = lines.back() == '\n';
     Append(lines.data(), lines.size());
   }
-  // The same for a long run of such lines, written from where they lie without a copy into the buffer,
-  // on the caller's thread and after everything buffered before them.
-  void WriteCrLfLinesThrough(std::string_view lines);
   // Writes a signed decimal number.
   void WriteInt64(int64_t value);
   // Writes one byte as it is (no LF conversion).

@@ -99,31 +99,21 @@ TEST(TextWriter, LinesMadeInPlaceMatchLinesCopiedIn) {
   }
 }
 
-// Runs written through from where they lie land after everything buffered before them and before
-// everything after, whatever the buffer holds at the time, and whichever thread writes full buffers.
-TEST(TextWriter, RunsWrittenThroughKeepTheirPlace) {
+// Full buffers written by the caller's thread instead of the writer thread: the same bytes, in order,
+// also across a flush in the middle.
+TEST(TextWriter, BuffersWrittenOnTheCallersThreadComeOutTheSame) {
   ScratchDir dir;
-  for (const size_t bufferSize : {size_t{1}, size_t{5}, size_t{7}, TextWriter::kDefaultBufferSize}) {
-    const bool onCallersThread = bufferSize == 1 || bufferSize == 7;
-    const std::string path = dir / ("through-" + std::to_string(bufferSize) + ".txt");
+  const std::string text = LineEndRichText(20000, 29);
+  for (const size_t bufferSize : {size_t{1}, size_t{7}, TextWriter::kDefaultBufferSize}) {
+    const std::string path = dir / ("caller-" + std::to_string(bufferSize) + ".txt");
     TextWriter writer(OpenForWriting(path), bufferSize);
-    if (onCallersThread) writer.WriteOnCallersThread();
-    std::string expected;
-    for (int i = 0; i < 200; ++i) {
-      const std::string before = "line " + std::to_string(i) + "\n";
-      const std::string run = std::string(static_cast<size_t>(i % 7), 'r') + "\r\nrun\r\n";
-      writer.Write(before);
-      writer.WriteCrLfLinesThrough(run);
-      expected += WithCrLf(before) + run;
-    }
-    writer.WriteCrLfLinesThrough("no end");
-    EXPECT_FALSE(writer.AtLineStart());
-    expected += "no end";
-    EXPECT_EQ(writer.BytesWritten(), expected.size()) << "buffer " << bufferSize;
+    writer.WriteOnCallersThread();
+    writer.Write(std::string_view(text).substr(0, 9000));
+    ASSERT_EQ(writer.Flush(), 0);
+    writer.Write(std::string_view(text).substr(9000));
+    EXPECT_EQ(writer.BytesWritten(), WithCrLf(text).size()) << "buffer " << bufferSize;
     ASSERT_EQ(writer.Close(), 0) << "buffer " << bufferSize;
-    EXPECT_TRUE(ReadAll(path) == expected) << "buffer " << bufferSize;
-    writer.WriteCrLfLinesThrough("late\r\n");
-    EXPECT_NE(writer.Error(), 0) << "a run after the close is an error, not silence";
+    EXPECT_TRUE(ReadAll(path) == WithCrLf(text)) << "buffer " << bufferSize;
   }
 }
 
