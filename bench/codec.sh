@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Times kelvara-cli compress and expand on a generated file of 10 million k lines (about 170 MB, CR LF)
 # beside gzip -6, compress (LZW), zstd -1, -3 and -19 -T2 of the same file and their decompression, and
-# prints the output sizes and the ratios against the targets: Compress at least as fast as zstd -1
-# with an output smaller than zstd -19's; Expand at least as fast as the fastest zstd -d.
+# prints the output sizes and the ratios against the targets: Compress in at most 0.6 times the time of
+# zstd -1, with an output smaller than zstd -19's; Expand at least as fast as zstd -d of the same lines
+# compressed by zstd -1.
 #
 # usage: bench/codec.sh BINDIR
 # Inputs are kept in $KELVARA_BENCH_DIR (default /tmp/kelvara-bench). Every time is the best of
@@ -107,21 +108,17 @@ for entry in "${COMPRESSORS[@]}" "zstd -19 -T2|$Z19|"; do
   }'
 done
 printf "  %-34s %8s %9s\n" "Expand" "time" "MB/s"
-fastest_d=""
 for entry in "${DECOMPRESSORS[@]}"; do
   IFS='|' read -r label file command <<<"$entry"
   awk -v l="$label" -v s="${best[$label]}" -v mb="$mb" 'BEGIN { printf "  %-34s %8.3f s %7.0f\n", l, s, mb / s }'
-  if [[ $label == zstd* ]] && { [[ -z "$fastest_d" ]] || awk -v a="${best[$label]}" -v b="${best[$fastest_d]}" 'BEGIN { exit !(a < b) }'; }; then
-    fastest_d=$label
-  fi
 done
 
 # Ratios against the targets (lower is better for all three).
 awk -v c="${best["kelvara-cli compress"]}" -v z1="${best["zstd -1"]}" \
     -v o="$(stat -c %s "$WORK/codec.kvz")" -v o19="$(stat -c %s "$Z19")" \
     -v e="${best["kelvara-cli expand"]}" -v en="${best["kelvara-cli expand --no-normalize"]}" \
-    -v d="${best[$fastest_d]}" -v dn="$fastest_d" 'BEGIN {
-  printf "  Compress time   %5.2f x zstd -1           %s (target at most 1)\n", c / z1, c <= z1 ? "ok  " : "SLOW"
+    -v d="${best["zstd -d (of -1)"]}" -v dn="zstd -d (of -1)" 'BEGIN {
+  printf "  Compress time   %5.2f x zstd -1           %s (target at most 0.6)\n", c / z1, c <= 0.6 * z1 ? "ok  " : "SLOW"
   printf "  Compress output %5.3f x zstd -19 -T2      %s (target below 1)\n", o / o19, o < o19 ? "ok  " : "BIG "
   printf "  Expand time     %5.2f x %-18s %s (target at most 1)\n", e / d, dn, e <= d ? "ok  " : "SLOW"
   printf "  Expand --no-normalize time %5.2f x %s\n", en / d, dn
