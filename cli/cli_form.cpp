@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/interrupt.h"
 #include "fileio/run_control.h"
 #include "form/kelvara_view.h"
 #include "os/console.h"
@@ -145,6 +146,11 @@ void CliForm::LogLineAppended(std::string_view text) {
   std::string escaped;
   std::string_view line = text;
   if (!shownPaths_.Empty()) line = escaped = Shown(text);
+  if (logStream_ == stdout) {
+    WriteStdout(line);
+    WriteStdout("\n");
+    return;
+  }
   std::fwrite(line.data(), 1, line.size(), logStream_);
   std::fputc('\n', logStream_);
 }

@@ -101,25 +101,49 @@ void RemoveStoppedOutputs() {
 
 void KeepOutputs() { g_outputCount.store(0); }
 
+namespace {
+
+// Why stdout first failed, as the failing call left errno and the system's last error.
+struct StdoutFailure {
+  bool failed = false;
+  int error = 0;
+  os::ErrorCode systemError = 0;
+};
+StdoutFailure g_stdoutFailure;  // the main thread's
+
+// Keeps the reason of a failure of the stdout call just made, unless an earlier one failed already.
+// errno was cleared before that call.
+void NoteStdoutFailure(bool failed) {
+  if (!failed || g_stdoutFailure.failed) return;
+  g_stdoutFailure = {true, errno, os::LastError()};
+}
+
+}  // namespace
+
+void WriteStdout(std::string_view text) {
+  errno = 0;
+  const size_t written = std::fwrite(text.data(), 1, text.size(), stdout);
+  NoteStdoutFailure(written != text.size() || std::ferror(stdout) != 0);
+}
+
 int CloseStdout(int status) {
   errno = 0;
-  const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
-  int error = errno;
-  // The C runtime of Windows leaves errno alone when a write to a pipe fails: the system's code tells.
-  os::ErrorCode systemError = os::LastError();
+  NoteStdoutFailure(std::fflush(stdout) != 0 || std::ferror(stdout) != 0);
+  errno = 0;
   const bool closeFailed = std::fclose(stdout) != 0;
-  if (!failed && !closeFailed) return status;
-  if (!failed) {
-    error = errno;
-    systemError = os::LastError();
-  }
+  NoteStdoutFailure(closeFailed);
+  if (!g_stdoutFailure.failed) return status;
+  const int error = g_stdoutFailure.error;
+  const os::ErrorCode systemError = g_stdoutFailure.systemError;
+  // The system's code first: the C runtime of Windows maps a failed write to a pipe to EINVAL, if at
+  // all; elsewhere the two are one.
   std::string reason;
-  if (error != 0) {
-    reason = std::strerror(error);
-  } else if (systemError != 0) {
+  if (systemError != 0) {
     reason = os::ErrorText(systemError);
     // The system's text ends its own line, which this one ends.
     while (!reason.empty() && std::isspace(static_cast<unsigned char>(reason.back()))) reason.pop_back();
+  } else if (error != 0) {
+    reason = std::strerror(error);
   }
   if (reason.empty()) {
     std::fputs("kelvara-cli: write error\n", stderr);

@@ -9,6 +9,8 @@
 // (os/console.h).
 #pragma once
 
+#include <string_view>
+
 #include "fileio/run_control.h"
 
 namespace kelvara::cli {
@@ -29,6 +31,11 @@ int StopSignal();
 void RemoveStoppedOutputs();
 // After a run that completed: its outputs are whole, and stay whatever signal comes now.
 void KeepOutputs();
+
+// Writes `text` to stdout. A write that fails keeps its reason for CloseStdout, taken at once: later
+// calls, a wait on another thread among them, may change the system's last error before the end.
+// Called on the main thread only.
+void WriteStdout(std::string_view text);
 
 // Flushes and closes stdout: `status`, or 1 with "kelvara-cli: write error: <reason>" on stderr when
 // anything written to stdout was lost.

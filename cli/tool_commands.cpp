@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/command_run.h"
+#include "cli/interrupt.h"
 #include "cli/shown_path.h"
 #include "form/kelvara_view.h"
 #include "merge/subtract.h"
@@ -117,8 +118,8 @@ int RunInfoCommand(const Command&, const CommandLine& line) {
     std::string text = json ? FormatInfoJson(info) : FormatInfoText(info);
     if (text.empty() || text.back() != '\n') text += '\n';
     // Lines of text are separated by a blank line; JSON objects come one per line.
-    if (!json && !first) std::fputc('\n', stdout);
-    std::fputs(json ? text.c_str() : shown.Apply(text).c_str(), stdout);
+    if (!json && !first) WriteStdout("\n");
+    WriteStdout(json ? text : shown.Apply(text));
     first = false;
   }
   return status;
