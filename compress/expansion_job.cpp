@@ -36,7 +36,8 @@ bool TakeStoredLine(kelvara::Reporter& reporter, kelvara::BlockStreamReader& str
 
 // Rebuilds k lines from their differences: adds each difference to the running k and hands the k
 // values in batches to a formatter thread, which writes their lines while the next blocks are
-// decoded. Every value added is written by the time Finish() returns, also when the job stops early.
+// decoded; while that thread is behind, this one formats the head of the next batch too. Every value
+// added is written by the time Finish() returns, also when the job stops early.
 class LineRebuilder {
  public:
   LineRebuilder(kelvara::TextWriter& out, int64_t baseK, int32_t baseN, bool normalize)
@@ -111,9 +112,29 @@ class LineRebuilder {
  private:
   static constexpr size_t kBatchSize = 65536;
 
+  // While the formatter thread is still at the batch before, this one formats the head of the next
+  // itself, a share at a time, rather than wait: whichever thread has less to do takes on more lines.
+  static constexpr size_t kShare = 4096;
+  static constexpr size_t kMostShared = kBatchSize / 4 * 3;
+  static constexpr size_t kSharedRoom = kMostShared * (kelvara::kMaxRebuiltLineChars + 2);
+
   struct Batch {
-    const int64_t* values = nullptr;
+    const char* lines = nullptr;  // the head of the batch, formatted, with its line ends
+    size_t linesSize = 0;
+    const int64_t* values = nullptr;  // the rest, to format
     size_t count = 0;
+  };
+
+  // Lines formatted into a buffer with room for kMaxRebuiltLineChars and a line end each.
+  struct LineBuffer {
+    char* end;
+    template <size_t MaxSize, typename Make>
+    [[gnu::always_inline]] void WriteLineMadeBy(Make&& make) {
+      const size_t size = make(end);
+      end[size] = '\r';
+      end[size + 1] = '\n';
+      end += size + 2;
+    }
   };
 
   // Differences wrap in 64 bits, as the compression made them. The running k stays at the base n;
@@ -132,7 +153,16 @@ class LineRebuilder {
   // Gives the filled batch to the formatter thread, once it has finished the one before, and goes on
   // filling the other.
   void HandOver() {
-    formatterThread_.Submit(Batch{batches_[filling_].get(), filled_});
+    const int64_t* const values = batches_[filling_].get();
+    char* const lines = lines_[filling_].get();
+    LineBuffer head{lines};
+    size_t shared = 0;
+    while (shared + kShare <= std::min(filled_, kMostShared) && formatterThread_.Busy()) {
+      formatter_.Format(head, values + shared, kShare);
+      shared += kShare;
+    }
+    formatterThread_.Submit(
+        Batch{lines, static_cast<size_t>(head.end - lines), values + shared, filled_ - shared});
     filling_ ^= 1;
     filled_ = 0;
   }
@@ -143,13 +173,17 @@ class LineRebuilder {
   uint64_t count_ = 0;
   std::unique_ptr<int64_t[]> batches_[2] = {std::make_unique_for_overwrite<int64_t[]>(kBatchSize),
                                             std::make_unique_for_overwrite<int64_t[]>(kBatchSize)};
+  std::unique_ptr<char[]> lines_[2] = {std::make_unique_for_overwrite<char[]>(kSharedRoom),
+                                       std::make_unique_for_overwrite<char[]>(kSharedRoom)};
   int filling_ = 0;  // the batch being filled
   size_t filled_ = 0;
   bool finished_ = false;
 
   // Last: its thread uses everything above and ends before any of it goes.
-  kelvara::OneSlotHandOver<Batch> formatterThread_{
-      [this](const Batch& batch) { formatter_.Format(out_, batch.values, batch.count); }};
+  kelvara::OneSlotHandOver<Batch> formatterThread_{[this](const Batch& batch) {
+    out_.WriteCrLfLines(std::string_view(batch.lines, batch.linesSize));
+    formatter_.Format(out_, batch.values, batch.count);
+  }};
 };
 
 // Sets `completed` when the job gets to its closing lines.

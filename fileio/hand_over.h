@@ -28,6 +28,12 @@ class OneSlotHandOver {
   // Whether the worker thread runs (a job has been handed over since the last Stop).
   bool Started() const { return thread_.joinable(); }
 
+  // Whether the worker is still at a job: Submit would wait.
+  bool Busy() {
+    std::lock_guard lock(mutex_);
+    return busy_;
+  }
+
   // Waits until the worker has finished every job handed over; whatever the work wrote is then the
   // owner's to read.
   void WaitIdle() {

@@ -4,13 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compress/job_bench.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace kelvara {
 namespace {
@@ -237,6 +245,38 @@ TEST(RoundTripTest, StoredLinesComeBackEndedAndNoKIsLost) {
     EXPECT_EQ(ReadAll(out), c.expanded);
   }
 }
+
+#ifndef _WIN32  // the output is a FIFO
+// The expansion formats on two threads when one is ahead: while the formatter thread cannot write (the
+// reader of the output waits before it reads), the thread that decodes formats the lines after it
+// itself. Lines of every length, from either thread, come out once each and in order.
+TEST(RoundTripTest, LinesFormattedOnBothThreadsComeOutInOrder) {
+  const Generated g = Generate(4, 300000);  // several batches of values
+  JobBench bench;
+  const std::string in = bench.dir.Write("in.txt", g.input);
+  const std::string compressed = bench.dir / "in.bin";
+  bench.Compress(in, compressed);
+  ASSERT_TRUE(bench.Succeeded());
+  const std::string out = bench.dir / "out.fifo";
+  ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
+  std::string expanded;
+  std::thread reader([&] {
+    const int fd = ::open(out.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    char buffer[65536];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+      expanded.append(buffer, static_cast<size_t>(got));
+    ::close(fd);
+  });
+  const std::string count = std::to_string(g.lines) + " lines processed";
+  EXPECT_EQ(bench.Expand(compressed, out),
+            (Lines{"Expansion started " + compressed, count, "Expansion finished " + compressed}));
+  reader.join();
+  EXPECT_TRUE(expanded == g.normalised)
+      << "expanded " << expanded.size() << " bytes, expected " << g.normalised.size();
+}
+#endif
 
 }  // namespace
 }  // namespace kelvara
