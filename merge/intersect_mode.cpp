@@ -20,38 +20,36 @@ enum class ReadResult { Ok, OrderError, ReadError };
 // An input's line in hand, with its checks' state, while typical lines are merged in registers (see
 // merge/typical_lines.h).
 struct IntersectHand {
-  TypicalLineCursor lines;
-  std::string_view text;
-  int64_t k;
-  uint64_t reads;
-  int32_t baseN;
-  KLineReader kLines;
+  IntersectHand(const MergeInput& in, uint64_t previousK, std::string_view kText)
+      : line(in), previousK(previousK), kText(kText) {}
+
+  TypicalHand<int64_t> line;  // its own Next is not used: a line is looked at before it is taken
   uint64_t previousK;
   std::string_view kText;
 
   // Takes the next line as IntersectInput::Advance does, when it is typical and passes the order and
   // range checks. False, with nothing taken, for any other: the general read takes it and reports it.
   [[gnu::always_inline]] bool Next() {
-    TypicalLineCursor ahead = lines;
-    std::string_view line;
-    if (!ahead.Next(line)) return false;
-    KLineReader reader = kLines;
-    int64_t lineK = k;
-    int32_t n = baseN;
-    reader.Read(LineView{line, true}, lineK, n);
-    const bool above = n > baseN;
-    const int64_t newK = above ? NormalizedK(lineK, n, baseN) : lineK;
+    TypicalLineCursor ahead = line.lines;
+    std::string_view text;
+    if (!ahead.Next(text)) return false;
+    KLineReader reader = line.kLines;
+    int64_t lineK = line.k;
+    int32_t n = line.baseN;
+    reader.Read(LineView{text, true}, lineK, n);
+    const bool above = n > line.baseN;
+    const int64_t newK = above ? NormalizedK(lineK, n, line.baseN) : lineK;
     if (!above && previousK > static_cast<uint64_t>(lineK)) return false;
     if (static_cast<uint64_t>(newK) > MAX_VALID_K) return false;
-    lines = ahead;
-    text = line;
-    k = newK;
-    kLines = reader;
-    ++reads;
+    line.lines = ahead;
+    line.text = text;
+    line.k = newK;
+    line.kLines = reader;
+    ++line.reads;
     if (above) {
       kText = {};
     } else {
-      kText = reader.KText(LineView{line, true});
+      kText = reader.KText(LineView{text, true});
       previousK = static_cast<uint64_t>(lineK);
     }
     return true;
@@ -64,7 +62,7 @@ struct IntersectHand {
       CopyShort(out, kText.data(), kText.size());
       out += kText.size();
     } else {
-      out = FormatInt64(out, k);
+      out = FormatInt64(out, line.k);
     }
     CopyShort(out, tag.data(), tag.size());
     return out + tag.size();
@@ -82,15 +80,9 @@ class IntersectInput {
 
   MergeInput& in() { return in_; }
   // The state of a run of typical lines, and back (merge/typical_lines.h).
-  IntersectHand TakeHand() const {
-    return {in_.file.TypicalLines(), in_.line.text, in_.k, in_.reads, in_.baseN, in_.kLines, previousK_, kText_};
-  }
+  IntersectHand TakeHand() const { return IntersectHand(in_, previousK_, kText_); }
   void GiveBack(const IntersectHand& hand) {
-    in_.file.Resume(hand.lines);
-    in_.line = LineView{hand.text, true};
-    in_.k = hand.k;
-    in_.reads = hand.reads;
-    in_.kLines = hand.kLines;
+    hand.line.GiveBack(in_);
     previousK_ = hand.previousK;
     kText_ = hand.kText;
   }
@@ -171,8 +163,8 @@ uint32_t RunTypicalSteps(IntersectInput& input1, IntersectInput& input2, TextWri
   left = Left::None;
   while (steps < maxSteps && kept.HasRoom() && dropped.HasRoom()) {
     ++steps;
-    if (a.k == b.k) {
-      kept.Put(a.text);
+    if (a.line.k == b.line.k) {
+      kept.Put(a.line.text);
       if (!a.Next()) [[unlikely]] {
         left = Left::Both;
         break;
@@ -181,7 +173,7 @@ uint32_t RunTypicalSteps(IntersectInput& input1, IntersectInput& input2, TextWri
         left = Left::Input2;
         break;
       }
-    } else if (static_cast<uint64_t>(a.k) < static_cast<uint64_t>(b.k)) {
+    } else if (static_cast<uint64_t>(a.line.k) < static_cast<uint64_t>(b.line.k)) {
       ++result.removed1;
       dropped.PutMadeBy([&](char* at) { return a.PutDropped(at, " file 1"); });
       if (!a.Next()) [[unlikely]] {
@@ -228,8 +220,8 @@ LoopResult RunIntersectSteps(Reporter& reporter, MergeInput& in1, MergeInput& in
         steps.Took(taken);
         if (taken != 0) out.WroteWholeLines();
         ReadResult r = ReadResult::Ok;
-        if (left == Left::Input1 || left == Left::Both) r = a.Advance();
-        if (r == ReadResult::Ok && (left == Left::Input2 || left == Left::Both)) r = b.Advance();
+        if (LeftInput1(left)) r = a.Advance();
+        if (r == ReadResult::Ok && LeftInput2(left)) r = b.Advance();
         if (left != Left::None) {
           if (r == ReadResult::Ok) r = a.SkipOutOfRange();
           if (r == ReadResult::Ok) r = b.SkipOutOfRange();

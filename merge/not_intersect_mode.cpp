@@ -86,8 +86,8 @@ LoopResult RunNotIntersectSteps(MergeInput& in1, MergeInput& in2, LineCopier& ou
           log.WroteWholeLines();
         }
         bool ok = true;
-        if (left == Left::Input1 || left == Left::Both) ok = Advance(in1);
-        if (ok && (left == Left::Input2 || left == Left::Both)) ok = Advance(in2);
+        if (LeftInput1(left)) ok = Advance(in1);
+        if (ok && LeftInput2(left)) ok = Advance(in2);
         if (!ok) return readError();
         if (taken != 0) continue;
       }

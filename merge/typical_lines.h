@@ -62,4 +62,8 @@ struct TypicalHand {
 // Which inputs a run's last step left to the general read: the line it needed next was not typical.
 enum class Left { None, Input1, Input2, Both };
 
+// Whether input 1, or input 2, has to read on after the run.
+constexpr bool LeftInput1(Left left) { return left == Left::Input1 || left == Left::Both; }
+constexpr bool LeftInput2(Left left) { return left == Left::Input2 || left == Left::Both; }
+
 }  // namespace kelvara::merge

@@ -57,8 +57,8 @@ LoopResult RunUnionSteps(MergeInput& in1, MergeInput& in2, LineCopier& out, Step
         const uint32_t taken = RunTypicalSteps(in1, in2, out.writer(), budget, left);
         steps.Took(taken);
         if (taken != 0) out.WroteWholeLines();
-        if (left == Left::Input1 || left == Left::Both) ok = AdvanceUnionInput(in1);
-        if (ok && (left == Left::Input2 || left == Left::Both)) ok = AdvanceUnionInput(in2);
+        if (LeftInput1(left)) ok = AdvanceUnionInput(in1);
+        if (ok && LeftInput2(left)) ok = AdvanceUnionInput(in2);
         if (!ok) return {LoopEnd::ReadError, in1.ReadError() ? in1.ReadError() : in2.ReadError()};
         if (taken != 0) continue;
       }
