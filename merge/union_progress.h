@@ -36,6 +36,9 @@ class UnionProgress {
       return true;
     return !reporter_.StopRequested() && ShowProgress();
   }
+  // Steps that may be taken without Begin() before the next one that shows progress, and their count.
+  uint32_t StepsBeforeProgress() const { return nextProgress_ - steps_ - 1; }
+  void Took(uint32_t count) { steps_ += count; }
   int WriteError() const { return out_ != nullptr ? out_->Error() : 0; }
   const StopToken& Stop() const { return reporter_.Stop(); }
 
