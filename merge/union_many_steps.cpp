@@ -1,8 +1,12 @@
-// A binary heap of the inputs keyed by (k unsigned, position): the order is total, so equal k's come
-// off the heap lowest position first, and the second smallest entry is always a child of the root. The
-// keys live in the heap itself, next to their positions.
+// A tournament of the inputs keyed by (k unsigned, position): the order is total, so equal k's win
+// lowest position first. Each node of a complete binary tree holds the smaller of its children; an
+// input's leaf changes and the matches on its way to the root are played again, against the fixed
+// siblings on that way, with no branch on who wins: which of two interleaved inputs has the smaller
+// k is a coin toss.
 #include "merge/union_many_steps.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -13,49 +17,51 @@
 namespace kelvara::merge {
 namespace {
 
-class InputHeap {
+class InputTournament {
  public:
-  explicit InputHeap(std::span<MergeInput* const> inputs)
-      : inputs_(inputs), slots_(inputs.size() + 1, kPast) {
+  explicit InputTournament(std::span<MergeInput* const> inputs)
+      : inputs_(inputs),
+        leaves_(std::bit_ceil(std::max<size_t>(inputs.size(), 1))),
+        nodes_(2 * leaves_, kNone) {
     for (uint32_t i = 0; i < inputs.size(); ++i) {
-      if (!inputs[i]->ended) Push(i);
+      if (!inputs[i]->ended) nodes_[leaves_ + i] = {Key(i), i};
     }
+    for (size_t node = leaves_ - 1; node >= 1; --node)
+      nodes_[node] = Smaller(nodes_[2 * node], nodes_[2 * node + 1]);
   }
 
-  bool empty() const { return size_ == 0; }
-  uint32_t Top() const { return slots_[0].input; }
-  uint64_t TopKey() const { return slots_[0].key; }
-  // Whether another entry shares the root's key: if one does, the next smallest does, a child.
+  bool empty() const { return nodes_[1].input == kNone.input; }
+  uint32_t Top() const { return nodes_[1].input; }
+  uint64_t TopKey() const { return nodes_[1].key; }
+  // Whether another input shares the winner's key: the next smallest entry lost to the winner on its
+  // way up, so it is one of the siblings on that way.
   bool RootShared() const {
-    const uint64_t k = slots_[0].key;
-    return (size_ > 1 && slots_[1].key == k) || (size_ > 2 && slots_[2].key == k);
+    const Entry top = nodes_[1];
+    bool shared = false;
+    for (size_t node = leaves_ + top.input; node > 1; node /= 2) {
+      const Entry& sibling = nodes_[node ^ 1];
+      shared |= (sibling.key == top.key) & (sibling.input != kNone.input);
+    }
+    return shared;
   }
 
-  void Push(uint32_t i) {
-    slots_[size_] = {Key(i), i};
-    ++size_;
-    SiftUp(size_ - 1);
-  }
+  // Input i takes part again, at its k.
+  void Push(uint32_t i) { Set(i, {Key(i), i}); }
+  // Takes the winner out.
   uint32_t Pop() {
-    const uint32_t top = slots_[0].input;
-    --size_;
-    slots_[0] = slots_[size_];
-    slots_[size_] = kPast;
-    if (size_ != 0) SiftDown(0);
+    const uint32_t top = nodes_[1].input;
+    Set(top, kNone);
     return top;
   }
-  // The root's input has read on: it takes its place again, or leaves when it has ended.
+  // The winner's input has read on: it plays at its new k, or leaves when it has ended.
   void Update() {
-    if (inputs_[slots_[0].input]->ended) {
-      Pop();
-    } else {
-      ReplaceTopKey(Key(slots_[0].input));
-    }
+    const uint32_t top = nodes_[1].input;
+    Set(top, inputs_[top]->ended ? kNone : Entry{Key(top), top});
   }
-  // The root's input has read on to a line of k `key`.
+  // The winner's input has read on to a line of k `key`.
   [[gnu::always_inline]] void ReplaceTopKey(uint64_t key) {
-    slots_[0].key = key;
-    SiftDown(0);
+    const uint32_t top = nodes_[1].input;
+    Set(top, {key, top});
   }
 
  private:
@@ -63,43 +69,28 @@ class InputHeap {
     uint64_t key;
     uint32_t input;
   };
-  // Fills the slot after the last entry: it comes after every entry, so that the smaller of two children
-  // is found without asking whether the second exists.
-  static constexpr Entry kPast = {~uint64_t{0}, ~uint32_t{0}};
+  // An input that takes no part: it comes after every entry.
+  static constexpr Entry kNone = {~uint64_t{0}, ~uint32_t{0}};
 
   uint64_t Key(uint32_t i) const { return static_cast<uint64_t>(inputs_[i]->k); }
-  // Without branches: which of two keys is smaller is a coin toss in interleaved inputs.
-  [[gnu::always_inline]] static bool Less(const Entry& a, const Entry& b) {
-    return (a.key < b.key) | ((a.key == b.key) & (a.input < b.input));
+  [[gnu::always_inline]] static Entry Smaller(const Entry& a, const Entry& b) {
+    const bool less = (a.key < b.key) | ((a.key == b.key) & (a.input < b.input));
+    return {less ? a.key : b.key, less ? a.input : b.input};
   }
-  void SiftUp(size_t at) {
-    const Entry item = slots_[at];
-    while (at > 0) {
-      const size_t parent = (at - 1) / 2;
-      if (!Less(item, slots_[parent])) break;
-      slots_[at] = slots_[parent];
-      at = parent;
+  [[gnu::always_inline]] void Set(uint32_t i, Entry entry) {
+    Entry* const nodes = nodes_.data();
+    size_t node = leaves_ + i;
+    nodes[node] = entry;
+    for (; node > 1; node /= 2) {
+      entry = Smaller(entry, nodes[node ^ 1]);
+      nodes[node / 2] = entry;
     }
-    slots_[at] = item;
-  }
-  [[gnu::always_inline]] void SiftDown(size_t at) {
-    Entry* const slots = slots_.data();
-    const size_t size = size_;
-    const Entry item = slots[at];
-    for (;;) {
-      size_t child = 2 * at + 1;
-      if (child >= size) break;
-      child += Less(slots[child + 1], slots[child]);
-      if (!Less(slots[child], item)) break;
-      slots[at] = slots[child];
-      at = child;
-    }
-    slots[at] = item;
   }
 
   std::span<MergeInput* const> inputs_;
-  std::vector<Entry> slots_;  // the heap's entries, then kPast
-  size_t size_ = 0;
+  const size_t leaves_;  // a power of two, at least the number of inputs
+  std::vector<Entry>
+      nodes_;  // the root at 1, node i's children at 2i and 2i + 1, input i's leaf at leaves_ + i
 };
 
 // An input's line in hand during a run of typical steps (merge/typical_lines.h).
@@ -117,15 +108,16 @@ constexpr uint32_t kNoInput = ~uint32_t{0};
 // the state of every input in `run`. Stops after at most `maxSteps` steps, before a step that needs the
 // general step, or inside a step whose next line the cursor cannot give: `left` then names that input,
 // which still has to read on (its line is written). Returns the steps taken.
-uint32_t RunTypicalSteps(InputHeap& heap, std::vector<RunInput>& run, std::span<MergeInput* const> inputs,
-                         TextWriter& out, uint32_t maxSteps, uint32_t& left) {
+uint32_t RunTypicalSteps(InputTournament& tournament, std::vector<RunInput>& run,
+                         std::span<MergeInput* const> inputs, TextWriter& out, uint32_t maxSteps,
+                         uint32_t& left) {
   TypicalLineOutput output(out);
   uint32_t steps = 0;
   left = kNoInput;
   while (steps < maxSteps && output.HasRoom()) {
-    const uint32_t top = heap.Top();
+    const uint32_t top = tournament.Top();
     RunInput& in = run[top];
-    if (!in.whole || heap.RootShared()) [[unlikely]]
+    if (!in.whole || tournament.RootShared()) [[unlikely]]
       break;
     ++steps;
     in.moved = true;
@@ -134,7 +126,7 @@ uint32_t RunTypicalSteps(InputHeap& heap, std::vector<RunInput>& run, std::span<
       left = top;
       break;
     }
-    heap.ReplaceTopKey(static_cast<uint64_t>(in.hand.k));
+    tournament.ReplaceTopKey(static_cast<uint64_t>(in.hand.k));
   }
   for (uint32_t i = 0; i < run.size(); ++i) {
     if (run[i].moved) run[i].hand.GiveBack(*inputs[i]);
@@ -146,8 +138,8 @@ uint32_t RunTypicalSteps(InputHeap& heap, std::vector<RunInput>& run, std::span<
 }  // namespace
 
 LoopResult RunUnionManySteps(std::span<MergeInput* const> inputs, LineCopier& out, UnionProgress& progress) {
-  InputHeap heap(inputs);
-  std::vector<uint32_t> atK;  // the inputs at the step's k, taken off the heap to read on
+  InputTournament tournament(inputs);
+  std::vector<uint32_t> atK;  // the inputs at the step's k, taken out of the tournament to read on
   atK.reserve(inputs.size());
   std::vector<RunInput> run;
   run.reserve(inputs.size());
@@ -156,42 +148,42 @@ LoopResult RunUnionManySteps(std::span<MergeInput* const> inputs, LineCopier& ou
     result.errorText = in.file.ReadErrorText();
     return result;
   };
-  while (!heap.empty()) {
+  while (!tournament.empty()) {
     // The common stretch: typical lines, with the inputs' state kept apart from their members.
     if (out.TakesWholeLines()) {
       if (const uint32_t budget = progress.StepsBeforeProgress()) {
         run.clear();
         for (MergeInput* in : inputs) run.emplace_back(*in);
         uint32_t left;
-        const uint32_t taken = RunTypicalSteps(heap, run, inputs, out.writer(), budget, left);
+        const uint32_t taken = RunTypicalSteps(tournament, run, inputs, out.writer(), budget, left);
         progress.Took(taken);
         if (taken != 0) out.WroteWholeLines();
         if (left != kNoInput) {
           if (!AdvanceUnionInput(*inputs[left])) return readError(*inputs[left]);
-          heap.Update();
+          tournament.Update();
           continue;
         }
         if (taken != 0) continue;
       }
     }
     if (!progress.Begin()) return {LoopEnd::WriteError, progress.WriteError()};
-    const uint32_t first = heap.Top();
+    const uint32_t first = tournament.Top();
     MergeInput& in = *inputs[first];
     out.Write(in.line, in.Origin());
-    if (!heap.RootShared()) [[likely]] {
+    if (!tournament.RootShared()) [[likely]] {
       if (!AdvanceUnionInput(in)) return readError(in);
-      heap.Update();
+      tournament.Update();
       continue;
     }
-    // Every input at this k reads on once, whatever k it comes to: all are off the heap first.
-    const uint64_t k = heap.TopKey();
+    // Every input at this k reads on once, whatever k it comes to: all are taken out first.
+    const uint64_t k = tournament.TopKey();
     atK.clear();
     do {
-      atK.push_back(heap.Pop());
-    } while (!heap.empty() && heap.TopKey() == k);
+      atK.push_back(tournament.Pop());
+    } while (!tournament.empty() && tournament.TopKey() == k);
     for (uint32_t i : atK) {
       if (!AdvanceUnionInput(*inputs[i])) return readError(*inputs[i]);
-      if (!inputs[i]->ended) heap.Push(i);
+      if (!inputs[i]->ended) tournament.Push(i);
     }
   }
   return {};
