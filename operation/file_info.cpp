@@ -48,6 +48,32 @@ class KLineTally {
     }
   }
 
+  // Takes up to `most` typical lines from `lines` (fileio/line_view.h), after the first line, as Take()
+  // would, with the counts in registers; gives how many it took.
+  uint64_t TakeTypical(TypicalLineCursor& lines, uint64_t most) {
+    KLineReader reader = reader_;
+    int64_t last = k_;
+    uint64_t descents = descents_;
+    uint64_t taken = 0;
+    std::string_view text;
+    while (taken < most && lines.Next(text)) {
+      ++taken;
+      int64_t k = last;
+      int32_t n = baseN_;
+      if (reader.Read(LineView{text, true}, k, n) < 2) [[unlikely]] {
+        if (unparsed_++ == 0) firstUnparsed_ = lines_ + taken + 1;
+      }
+      k = NormalizedK(k, n, baseN_);
+      descents += static_cast<uint64_t>(k) < static_cast<uint64_t>(last) ? 1 : 0;
+      last = k;
+    }
+    reader_ = reader;
+    k_ = last;
+    descents_ = descents;
+    lines_ += taken;
+    return taken;
+  }
+
   uint64_t Lines() const { return lines_; }
 
   void Fill(FileInfo& info) const {
@@ -125,6 +151,12 @@ RunOutcome ReadFileInfo(const std::string& path, FileInfo& info, Reporter& repor
       }
     }
     inPiece = LineCopier::IsPiece(line);
+    // The common stretch, up to the line before the next progress: typical lines, where they lie.
+    if (line.lf) {
+      TypicalLineCursor lines = in.TypicalLines();
+      tally.TakeTypical(lines, nextProgress - tally.Lines() - 1);
+      in.Resume(lines);
+    }
   }
   tally.Fill(info);
 
