@@ -113,13 +113,21 @@ class CompressedInput : public InputSource {
     }
   }
 
-  void PutK(int64_t d) {
-    k_ = static_cast<int64_t>(static_cast<uint64_t>(k_) + static_cast<uint64_t>(d));
-    char* const line = out_ + end_;
-    const size_t length = formatter_->Format(line, k_);
+  // Differences wrap in 64 bits, as the compression made them.
+  static int64_t Added(int64_t k, int64_t d) {
+    return static_cast<int64_t>(static_cast<uint64_t>(k) + static_cast<uint64_t>(d));
+  }
+  // Makes the line of `k` at `line`, with its CR LF; returns its size.
+  [[gnu::always_inline]] static size_t MakeLine(const KLineFormatter& formatter, char* line, int64_t k) {
+    const size_t length = formatter.Format(line, k);
     line[length] = '\r';
     line[length + 1] = '\n';
-    end_ += length + 2;
+    return length + 2;
+  }
+
+  void PutK(int64_t d) {
+    k_ = Added(k_, d);
+    end_ += MakeLine(*formatter_, out_ + end_, k_);
   }
 
   // Fills the buffer from empty with the next lines; false when a stop broke off a read.
@@ -153,7 +161,14 @@ class CompressedInput : public InputSource {
         const char* lineStart = run.data();
         const char* const runEnd = run.data() + run.size();
         bool bad = false;
-        for (const char* lf; lineStart != runEnd && capacity_ - end_ >= kLineRoom; lineStart = lf + 1) {
+        // The running k and the fill level live in locals: kept in the members, each store of a line's
+        // bytes could change them, and every line would load them back.
+        int64_t k = k_;
+        size_t end = end_;
+        char* const out = out_;
+        const size_t lastStart = capacity_ - kLineRoom;  // a line made at or before it fits
+        const KLineFormatter& formatter = *formatter_;
+        for (const char* lf; lineStart != runEnd && end <= lastStart; lineStart = lf + 1) {
           lf =
               static_cast<const char*>(std::memchr(lineStart, '\n', static_cast<size_t>(runEnd - lineStart)));
           int64_t d = 0;
@@ -162,8 +177,11 @@ class CompressedInput : public InputSource {
             bad = true;
             break;
           }
-          PutK(d);
+          k = Added(k, d);
+          end += MakeLine(formatter, out + end, k);
         }
+        k_ = k;
+        end_ = end;
         stream_->SkipDeliveredText(static_cast<int32_t>(lineStart - run.data()));
         if (bad) {
           Fail(kDamagedInputError, "Diff value not found in line");
