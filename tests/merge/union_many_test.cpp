@@ -174,7 +174,9 @@ class UnionManyTest : public ::testing::Test {
 TEST_F(UnionManyTest, AscendingInputsGiveTheLeftFoldOfTwoInputUnions) {
   for (uint32_t seed = 1; seed <= 300; ++seed) {
     RandomInputs random(seed);
-    const int count = random.Pick(2, 7);
+    // Every tenth case has many inputs, so that the inputs' order has levels to play through and
+    // places left empty.
+    const int count = seed % 10 == 0 ? random.Pick(8, 40) : random.Pick(2, 7);
     std::vector<std::string> texts;
     for (int i = 1; i <= count; ++i) texts.push_back(random.File(i, random.Ascending(i)));
     const std::vector<std::string> inputs = WriteInputs(texts);
