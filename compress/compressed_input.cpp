@@ -117,17 +117,9 @@ class CompressedInput : public InputSource {
   static int64_t Added(int64_t k, int64_t d) {
     return static_cast<int64_t>(static_cast<uint64_t>(k) + static_cast<uint64_t>(d));
   }
-  // Makes the line of `k` at `line`, with its CR LF; returns its size.
-  [[gnu::always_inline]] static size_t MakeLine(const KLineFormatter& formatter, char* line, int64_t k) {
-    const size_t length = formatter.Format(line, k);
-    line[length] = '\r';
-    line[length + 1] = '\n';
-    return length + 2;
-  }
-
   void PutK(int64_t d) {
     k_ = Added(k_, d);
-    end_ += MakeLine(*formatter_, out_ + end_, k_);
+    end_ = static_cast<size_t>(formatter_->PutLine(out_ + end_, k_) - out_);
   }
 
   // Fills the buffer from empty with the next lines; false when a stop broke off a read.
@@ -178,7 +170,7 @@ class CompressedInput : public InputSource {
             break;
           }
           k = Added(k, d);
-          end += MakeLine(formatter, out + end, k);
+          end = static_cast<size_t>(formatter.PutLine(out + end, k) - out);
         }
         k_ = k;
         end_ = end;

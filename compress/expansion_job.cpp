@@ -125,18 +125,6 @@ class LineRebuilder {
     size_t count = 0;
   };
 
-  // Lines formatted into a buffer with room for kMaxRebuiltLineChars and a line end each.
-  struct LineBuffer {
-    char* end;
-    template <size_t MaxSize, typename Make>
-    [[gnu::always_inline]] void WriteLineMadeBy(Make&& make) {
-      const size_t size = make(end);
-      end[size] = '\r';
-      end[size + 1] = '\n';
-      end += size + 2;
-    }
-  };
-
   // Differences wrap in 64 bits, as the compression made them. The running k stays at the base n;
   // only the line written is normalised.
   static int64_t Added(int64_t k, int64_t d) {
@@ -155,14 +143,14 @@ class LineRebuilder {
   void HandOver() {
     const int64_t* const values = batches_[filling_].get();
     char* const lines = lines_[filling_].get();
-    LineBuffer head{lines};
+    char* end = lines;
     size_t shared = 0;
     while (shared + kShare <= std::min(filled_, kMostShared) && formatterThread_.Busy()) {
-      formatter_.Format(head, values + shared, kShare);
+      for (size_t i = shared; i < shared + kShare; ++i) end = formatter_.PutLine(end, values[i]);
       shared += kShare;
     }
     formatterThread_.Submit(
-        Batch{lines, static_cast<size_t>(head.end - lines), values + shared, filled_ - shared});
+        Batch{lines, static_cast<size_t>(end - lines), values + shared, filled_ - shared});
     filling_ ^= 1;
     filled_ = 0;
   }

@@ -52,6 +52,15 @@ class KLineFormatter {
     return static_cast<size_t>(end - line) + nTexts_[halvings].size;
   }
 
+  // Writes the line of `k` and its CR LF at `line`, which has room for kMaxRebuiltLineChars and the
+  // line end; returns the end.
+  [[gnu::always_inline]] char* PutLine(char* line, int64_t k) const {
+    const size_t length = Format(line, k);
+    line[length] = '\r';
+    line[length + 1] = '\n';
+    return line + length + 2;
+  }
+
   // Writes the lines of `count` values through `out.WriteLineMadeBy`.
   template <typename Out>
   void Format(Out& out, const int64_t* ks, size_t count) const {

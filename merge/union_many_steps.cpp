@@ -149,8 +149,9 @@ LoopResult RunUnionManySteps(std::span<MergeInput* const> inputs, LineCopier& ou
     return result;
   };
   while (!tournament.empty()) {
-    // The common stretch: typical lines, with the inputs' state kept apart from their members.
-    if (out.TakesWholeLines()) {
+    // The common stretch: typical lines, with the inputs' state kept apart from their members. Its
+    // setup takes every input, so it starts only where its first step is one it takes.
+    if (out.TakesWholeLines() && inputs[tournament.Top()]->line.lf && !tournament.RootShared()) {
       if (const uint32_t budget = progress.StepsBeforeProgress()) {
         run.clear();
         for (MergeInput* in : inputs) run.emplace_back(*in);
