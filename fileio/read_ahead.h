@@ -1,7 +1,7 @@
 // Reading a step ahead: the bytes of a source are read into one buffer on a thread of its own while the
 // reader works through the buffer before, so that reading and the reader's work overlap on two cores.
-// Only for what a read never waits on (a file on a disk, or its expansion): a stop could not break
-// off a read that waits on the other thread.
+// Only for what a read never waits on (the expansion of a file on a disk): a stop could not break off
+// a read that waits on the other thread. A text file on a disk has its own (block_read_ahead.h).
 #pragma once
 
 #include <cstddef>
@@ -44,24 +44,6 @@ class ReadAhead : public InputSource {
   Fill filling_;  // buffers_[1]: the worker's until WaitIdle
   // Last: its thread uses everything above and ends before any of it goes.
   OneSlotHandOver<char*> worker_{[this](char* const& buffer) { FillBuffer(buffer); }};
-};
-
-// The plain bytes of an open file, as a source.
-class FileSource : public InputSource {
- public:
-  // `alreadyRead`: the bytes of the file read before the source took over.
-  FileSource(os::FileHandle file, uint64_t alreadyRead) : file_(file), read_(alreadyRead) {}
-  os::ReadResult Read(void* data, size_t size) override {
-    const os::ReadResult got = os::Read(file_, data, size);
-    read_ += got.bytes;
-    return got;
-  }
-  uint64_t FileBytesRead() const override { return read_; }
-  std::string FailureText() const override { return {}; }
-
- private:
-  os::FileHandle file_;
-  uint64_t read_ = 0;
 };
 
 }  // namespace kelvara

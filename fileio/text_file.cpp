@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fileio/block_read_ahead.h"
 #include "fileio/error_text.h"
 #include "fileio/input_source.h"
 #include "fileio/line_break_scan.h"
-#include "fileio/read_ahead.h"
 #include "fileio/path_exists.h"
 #include "fileio/run_control.h"
 #include "fileio/standard_streams.h"
@@ -61,7 +61,9 @@ bool TextFileC::OpenRead() {
     // Zeroed once, not per read: the scan and the parsers load past the data, into the padding and
     // into the part of the block that no read has filled yet; what they load must be initialised.
     m_block = std::make_unique<char[]>(m_nBlockSize + kelvara::kLineBreakScanPadding);
-    m_controls = std::make_unique_for_overwrite<uint32_t[]>(kScanWindow + kelvara::kLineBreakScanSlack);
+    // Room for what a read ahead records of a block; a scan of the reader's own fills one window.
+    m_controls =
+        std::make_unique_for_overwrite<uint32_t[]>(kelvara::BlockReadAhead::ControlCapacity(kScanWindow));
   }
   m_hFile = file;
   m_bReading = true;
@@ -88,6 +90,7 @@ void TextFileC::Close() {
     m_writer->Close();  // errors are Commit()'s business
     m_writer.reset();
   }
+  m_blockAhead.reset();  // before the file closes under its read
   m_source.reset();
   m_bHeadRead = false;
   m_bDecoded = false;
@@ -228,7 +231,7 @@ bool TextFileC::Fill() {
   DropControls();
   m_nScanned = 0;
   for (;;) {
-    const kelvara::os::ReadResult got = ReadSource(m_block.get(), m_nBlockSize);
+    const kelvara::os::ReadResult got = ReadBlock();
     if (got.bytes > 0) {
       m_nEnd = got.bytes;
       return true;
@@ -247,15 +250,28 @@ bool TextFileC::Fill() {
   }
 }
 
+kelvara::os::ReadResult TextFileC::ReadBlock() {
+  if (!m_blockAhead) {
+    // The file's own bytes from here on, once a decoder has seen its head and left it alone.
+    const bool plain = !m_source && (m_bHeadRead || kelvara::CurrentInputDecoder() == nullptr);
+    if (!m_bReadAhead || !m_bSizeKnown || !plain) return ReadSource(m_block.get(), m_nBlockSize);
+    m_blockAhead = std::make_unique<kelvara::BlockReadAhead>(m_hFile, m_nBlockSize, kScanWindow);
+  }
+  kelvara::BlockReadAhead::Storage storage{std::move(m_block), std::move(m_controls)};
+  const kelvara::BlockReadAhead::Filled filled = m_blockAhead->Take(storage);
+  m_block = std::move(storage.block);
+  m_controls = std::move(storage.controls);
+  if (filled.got.bytes != 0) {
+    m_nControlCount = filled.controlCount;
+    m_nScanned = filled.scanned;
+  }
+  return filled.got;
+}
+
 kelvara::os::ReadResult TextFileC::ReadSource(char* data, size_t size) {
   if (m_source) return m_source->Read(data, size);
   const kelvara::InputDecoder decoder = m_bHeadRead ? nullptr : kelvara::CurrentInputDecoder();
-  if (decoder == nullptr) {
-    if (!m_bReadAhead || !m_bSizeKnown) return kelvara::os::Read(m_hFile, data, size);
-    // The file's bytes from here on, a block ahead; m_nBlockStart counts those read so far.
-    m_source = std::make_unique<kelvara::ReadAhead>(std::make_unique<kelvara::FileSource>(m_hFile, m_nBlockStart));
-    return m_source->Read(data, size);
-  }
+  if (decoder == nullptr) return kelvara::os::Read(m_hFile, data, size);
   const kelvara::os::ReadResult head = kelvara::os::Read(m_hFile, data, std::min(size, kHeadSize));
   if (head.interrupted) return head;  // asked again, or the stop ends the input
   m_bHeadRead = true;

@@ -18,6 +18,7 @@
 #include "fileio/text_writer.h"
 
 namespace kelvara {
+class BlockReadAhead;
 class InputSource;
 struct LineView;
 struct TypicalLineCursor;
@@ -91,8 +92,9 @@ class TextFileC : public DosObjC {
   // A read that a signal interrupts ends the input, like its end, once `token` is requested; otherwise
   // (and without a token) it is made again.
   void StopOn(const kelvara::StopToken& token) { m_pStop = &token; }
-  // A file on a disk is read a block ahead, on a thread of its own, while the caller works through the
-  // block before (fileio/read_ahead.h). For a reader with much work per byte of its own.
+  // A file on a disk is read and scanned a block ahead, on a thread of its own, while the caller works
+  // through the block before (fileio/block_read_ahead.h). For a reader with much work per byte of its
+  // own; a coded input has a read ahead of its own.
   void ReadAheadOnDisk() { m_bReadAhead = true; }
 
   // Error number of a failed read (0 when none): a read error ends the data like the end of the file,
@@ -118,6 +120,7 @@ class TextFileC : public DosObjC {
   static constexpr size_t kLineCapacity = 400;
 
   bool Fill();           // reads the next block; false at the end of the file or on an error
+  kelvara::os::ReadResult ReadBlock();  // one read into m_block, with its line breaks when read ahead
   kelvara::os::ReadResult ReadSource(char* data, size_t size);  // the file's bytes, or decoded ones
   int NextChar();        // the next character after CR LF conversion, or kEndOfData / kReadFailed
   bool ReadLineSlow(std::string& line);   // every line that the inline path does not take
@@ -133,7 +136,8 @@ class TextFileC : public DosObjC {
   std::unique_ptr<kelvara::TextWriter> m_writer;
   const kelvara::StopToken* m_pStop = nullptr;
   kelvara::os::FileHandle m_hFile;  // open for reading
-  std::unique_ptr<kelvara::InputSource> m_source;  // decoded bytes, or the file's read ahead
+  std::unique_ptr<kelvara::InputSource> m_source;         // decoded bytes
+  std::unique_ptr<kelvara::BlockReadAhead> m_blockAhead;  // the file's next block, read ahead
   bool m_bHeadRead = false;  // the first bytes were read and shown to the decoder
   bool m_bDecoded = false;   // m_source decodes the file
   bool m_bReadAhead = false;

@@ -70,6 +70,9 @@ RunOutcome RunMerge(const MergeRequest& request, Reporter& reporter) {
   MergeInput in2(inPath2, 2);
   in1.file.StopOn(reporter.Stop());
   in2.file.StopOn(reporter.Stop());
+  // The merge step keeps its thread busy: the reads and the line-break scans go to another.
+  in1.file.ReadAheadOnDisk();
+  in2.file.ReadAheadOnDisk();
   TextFileC out(outPath);
   TextFileC log(logPath);
   std::string error;

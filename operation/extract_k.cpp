@@ -18,6 +18,8 @@ namespace kelvara {
 RunOutcome RunExtractK(const ExtractKRequest& request, Reporter& reporter) {
   TextFileC in(request.inPath);
   TextFileC out(request.outPath);
+  // Every k is parsed and few lines are written: the reads and the line-break scan go to another thread.
+  in.ReadAheadOnDisk();
   std::string line;
   if (!OpenOneFileOperation(reporter, in, out)) return RunOutcome::EndedEarly;
   if (ReadOneFileHeader(reporter, in, line) == 0) return RunOutcome::EndedEarly;

@@ -1,5 +1,5 @@
-// Reading a block ahead on another thread changes nothing that the reader sees: the same lines at any
-// block size, the same end, the same error for a file cut short under it.
+// Reading and scanning a block ahead on another thread changes nothing that the reader sees: the same
+// lines at any block size, the same end, the same error for a file cut short under it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,6 +29,8 @@ TEST(ReadAhead, TheReaderSeesTheSameLinesAndEnd) {
   ScratchDir dir;
   std::string text = "7:header\r\n";
   for (int i = 0; i < 200000; ++i) text += std::to_string(3 * i + 1) + (i % 5 == 0 ? " 20\n" : " 20\r\n");
+  // More line breaks in one block than the worker records: the reader scans the rest itself.
+  for (int i = 0; i < 150000; ++i) text += i % 3 == 0 ? "\n" : i % 3 == 1 ? "\r\n" : "\r\x01\r\n";
   text += std::string(1000, 'x') + "\r\nlast line without its end";
   const std::string path = dir.Write("in.txt", text);
   for (const size_t block : {size_t{1} << 18, size_t{4096}, size_t{7}}) {
