@@ -27,13 +27,20 @@ std::vector<std::string> Lines(const std::string& path, size_t blockSize, bool a
 
 TEST(ReadAhead, TheReaderSeesTheSameLinesAndEnd) {
   ScratchDir dir;
-  std::string text = "7:header\r\n";
-  for (int i = 0; i < 200000; ++i) text += std::to_string(3 * i + 1) + (i % 5 == 0 ? " 20\n" : " 20\r\n");
-  // More line breaks in one block than the worker records: the reader scans the rest itself.
-  for (int i = 0; i < 150000; ++i) text += i % 3 == 0 ? "\n" : i % 3 == 1 ? "\r\n" : "\r\x01\r\n";
-  text += std::string(1000, 'x') + "\r\nlast line without its end";
-  const std::string path = dir.Write("in.txt", text);
-  for (const size_t block : {size_t{1} << 18, size_t{4096}, size_t{7}}) {
+  // k lines over many blocks, then more line breaks in one block of 256 KiB than the worker records (the
+  // reader scans the rest itself), a long line and a last line without its end. Tiny blocks take a
+  // shorter file: every block is a hand-over between the threads.
+  const auto write = [&dir](int kLines, int breaks) {
+    std::string text = "7:header\r\n";
+    for (int i = 0; i < kLines; ++i) text += std::to_string(3 * i + 1) + (i % 5 == 0 ? " 20\n" : " 20\r\n");
+    for (int i = 0; i < breaks; ++i) text += i % 3 == 0 ? "\n" : i % 3 == 1 ? "\r\n" : "\r\x01\r\n";
+    text += std::string(1000, 'x') + "\r\nlast line without its end";
+    return dir.Write("in" + std::to_string(kLines) + ".txt", text);
+  };
+  const std::string large = write(200000, 150000);
+  const std::string small = write(20000, 3000);
+  for (const auto& [block, path] :
+       {std::pair{size_t{1} << 18, large}, {size_t{4096}, large}, {size_t{7}, small}}) {
     SCOPED_TRACE(block);
     int plainError = -1;
     int aheadError = -1;
