@@ -33,7 +33,7 @@ inline constexpr uint64_t kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 10
   return true;
 }
 
-// The k of a typical k line: 1 to 16 digits at `text`, then one blank. Gives the value and the
+// The k of a typical k line: 1 to 15 digits at `text`, then one blank. Gives the value and the
 // position of the blank; false for anything else.
 [[gnu::always_inline]] inline bool ReadTypicalK(const char* text, uint64_t& value, size_t& blank) {
   const uint64_t high = eight_digits::Load(text);
@@ -45,7 +45,7 @@ inline constexpr uint64_t kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 10
   } else {
     const uint64_t low = eight_digits::Load(text + 8);
     const uint64_t lowStops = NonDigits(low);
-    if (lowStops == 0) return false;  // more than 16 digits
+    if (lowStops == 0) return false;  // 16 digits or more
     const size_t lowDigits = FirstNonDigit(lowStops);
     value = Value(high, 8);
     if (lowDigits != 0) value = value * kPowersOfTen[lowDigits] + Value(low, lowDigits);
@@ -64,7 +64,7 @@ template <typename Int>
   return static_cast<Int>(value);
 }
 
-// "k n": k of 1 to 16 digits, one blank, n of 1 to 7 digits, then the end of the text or a non-digit.
+// "k n": k of 1 to 15 digits, one blank, n of 1 to 7 digits, then the end of the text or a non-digit.
 // False, with nothing changed, for any other text. Loads up to 25 bytes from the start of the text;
 // the line end or NUL right after the text stops every run of digits and is no blank, so the text's
 // size needs no test.

@@ -8,6 +8,7 @@
 #include "fileio/line_view.h"
 #include "fileio/text_file.h"
 #include "fileio/typical_line_output.h"
+#include "inputfile/k_digits_range.h"
 #include "inputfile/k_line_reader.h"
 #include "inputfile/vantrel_format.h"
 #include "operation/frame.h"
@@ -45,6 +46,7 @@ RunOutcome RunExtractK(const ExtractKRequest& request, Reporter& reporter) {
   int32_t baseN = 0;
   KLineReader kLines;
   kLines.Read(kLine, k, baseN);
+  const KDigitsRange range(request.lowerK, request.upperK, baseN);
 
   uint32_t count = 0;  // k lines so far; the line in hand is read count + 1 of the input (1 is the header)
   for (;;) {
@@ -61,15 +63,30 @@ RunOutcome RunExtractK(const ExtractKRequest& request, Reporter& reporter) {
       TypicalLineCursor lines = in.TypicalLines();
       TypicalLineOutput output(*out.GetFile());
       std::string_view text;
+      // The last line whose k was not read, since its digits told the range apart: read before a line
+      // that lacks a field, which keeps that k, and at the end of the stretch.
+      std::string_view unread;
+      const auto readK = [&](std::string_view line) {
+        int32_t n = baseN;
+        kLines.Read(LineView{line, true}, k, n);
+        k = NormalizedK(k, n, baseN);
+      };
       uint32_t taken = 0;
       for (uint32_t budget = 99999 - count % 100000;
            taken < budget && output.HasRoom() && lines.Next(text);) {
         ++taken;
-        int32_t n = baseN;
-        kLines.Read(LineView{text, true}, k, n);
-        k = NormalizedK(k, n, baseN);
+        const KDigitsRange::Verdict verdict = range.Look(text.data());
+        if (verdict != KDigitsRange::Verdict::Unknown) [[likely]] {
+          if (verdict == KDigitsRange::Verdict::In) output.Put(text);
+          unread = text;
+          continue;
+        }
+        if (!unread.empty()) readK(unread);
+        unread = {};
+        readK(text);
         if (request.lowerK <= k && k <= request.upperK) output.Put(text);
       }
+      if (!unread.empty()) readK(unread);
       in.Resume(lines);
       output.GiveBack();
       if (taken != 0) {

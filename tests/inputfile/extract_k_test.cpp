@@ -53,19 +53,25 @@ TEST_P(BoundsTest, WritesTheHeaderAndTheLinesThatPass) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoundsTest,
     ::testing::Values(
-        BoundsCase{"EqualBounds", "12", "12", "10 100\n12 100\n3 102\n6 101\n13 100\n", "12 100\n3 102\n6 101\n"},
+        BoundsCase{"EqualBounds", "12", "12", "10 100\n12 100\n3 102\n6 101\n13 100\n",
+                   "12 100\n3 102\n6 101\n"},
         BoundsCase{"LowerAboveUpper", "20", "10", "10 100\n15 100\n20 100\n", ""},
         // Empty fields read as 0.
         BoundsCase{"EmptyBounds", "", "", "0 100\n5 100\n0 101\n-1 100\n", "0 100\n0 101\n"},
-        BoundsCase{"NegativeAndTextBounds", "-5xyz", "abc", "-6 100\n-5 100\n0 100\n1 100\n", "-5 100\n0 100\n"},
+        BoundsCase{"NegativeAndTextBounds", "-5xyz", "abc", "-6 100\n-5 100\n0 100\n1 100\n",
+                   "-5 100\n0 100\n"},
         // Bounds and k compare as signed numbers.
         BoundsCase{"SignedCompare", "-10", "10", "-9223372036854775808 100\n-1 100\n11 100\n", "-1 100\n"},
         // Any order: the whole input is read, and the lines keep their order.
-        BoundsCase{"Descending", "10", "30", "40 100\n30 100\n20 100\n10 100\n5 100\n", "30 100\n20 100\n10 100\n"},
+        BoundsCase{"Descending", "10", "30", "40 100\n30 100\n20 100\n10 100\n5 100\n",
+                   "30 100\n20 100\n10 100\n"},
         BoundsCase{"NBelowBaseIsAsWritten", "3", "3", "1 100\n3 99\n", "3 99\n"},
         BoundsCase{"ShiftOf64OrMoreGivesZero", "0", "0", "1 100\n3 164\n", "3 164\n"},
         // A line without numbers keeps the k of the line before it, normalised as that one was.
         BoundsCase{"LineWithoutNumbersRepeatsK", "10", "10", "1 100\n5 101\n\n7 100\n  \n", "5 101\n\n"},
+        // Also after a stretch of typical lines that a line with a control character ends.
+        BoundsCase{"LineWithoutNumbersAfterTypicalLinesRepeatsK", "10", "60",
+                   "1 100\n50 100\nx\x01\n70 100\ny\x01\n", "50 100\nx\x01\n"},
         // A line with a k alone is tested with that k as written, whatever the n of the line before.
         BoundsCase{"KAloneIsAsWritten", "5", "5", "1 100\n3 101\n5\n", "5\n"},
         // A first k line without both numbers leaves the missing ones at 0.
