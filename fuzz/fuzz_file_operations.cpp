@@ -16,7 +16,8 @@
 //   that make up (part of) one input line: no two input lines ever become one output line;
 // - Union of two inputs whose k lines all ascend in normalised k writes them ascending;
 // - the round trip either fails with an error line or gives back the input's lines, every k line
-//   after the first in the form the expansion composes.
+//   after the first in the form the expansion composes;
+// - Extract K of whole lines writes exactly the lines whose k a plain line-by-line reading puts in range.
 #ifdef _WIN32
 #include <process.h>
 #else
@@ -160,6 +161,32 @@ void CheckUnionAscends(const std::vector<Read>& reads, size_t split, const std::
   FUZZ_CHECK(Ascending(ks));
 }
 
+// Extract K of an input whose reads are whole lines writes its header and exactly the k lines whose
+// normalised k lies between the bounds: each line read by ReadKLine, a field it lacks keeping its
+// value, and normalised at the n of the first k line.
+void CheckExtractK(const std::vector<Read>& reads, const std::string& lower, const std::string& upper,
+                   const std::string& output) {
+  if (reads.size() < 2) return;
+  for (size_t i = 0; i < reads.size(); ++i) {
+    if (reads[i].piece || (!reads[i].lf && i + 1 != reads.size())) return;
+  }
+  const int64_t low = lower.empty() ? 0 : std::stoll(lower);
+  const int64_t high = upper.empty() ? 0 : std::stoll(upper);
+  std::vector<std::string> expected = {reads[0].text};
+  int64_t k = 0;
+  int32_t baseN = 0;
+  for (size_t i = 1; i < reads.size(); ++i) {
+    int32_t n = baseN;
+    kelvara::ReadKLine(std::string_view(reads[i].text), k, i == 1 ? baseN : n);
+    if (i != 1) k = kelvara::NormalizedK(k, n, baseN);
+    if (low <= k && k <= high) expected.push_back(reads[i].text);
+  }
+  if (kelvara::fuzz::OutputLines(output) != expected) {
+    std::fprintf(stderr, "extract k [%s, %s] wrote\n%s\n", lower.c_str(), upper.c_str(), output.c_str());
+    FUZZ_CHECK(!"Extract K writes the lines whose k lies in range");
+  }
+}
+
 // What the round trip must give back, or false when the compression must fail.
 bool RoundTripModel(const std::vector<Read>& reads, bool noNormalize, std::string& expected) {
   if (reads.size() < 2) return false;
@@ -291,6 +318,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Intersect's lists the dropped k's in lines of its own.
     if (op == Op::NotIntersect) CheckCopiedLines(ReadWholeFile(log), index, 1);
     if (op == Op::Union && run.Completed()) CheckUnionAscends(reads, split, output);
+    if (op == Op::ExtractK && run.Completed()) CheckExtractK(reads, a, b, output);
   }
 
   for (const char* name : {"in1", "in2", "out", "log", "packed"}) std::remove(PathOf(name).c_str());
