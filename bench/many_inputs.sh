@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times what kelvara-cli does beyond the form, in paired runs (each command run alternately with its
-# reference, medians of $KELVARA_BENCH_PAIRS pairs, default 5):
+# reference, medians of $KELVARA_BENCH_PAIRS pairs, default 11):
 #   - a 16-way union of 16 files holding 10 million k lines together, against a user-space copy of the
 #     same 16 files (target at most 1.5 x), and its peak memory (target at most 16 MB plus one read
 #     buffer of 256 KiB per input);
@@ -14,7 +14,7 @@ set -euo pipefail
 
 BIN=${1:?usage: bench/many_inputs.sh BINDIR}
 WORK=${KELVARA_BENCH_DIR:-/tmp/kelvara-bench}
-PAIRS=${KELVARA_BENCH_PAIRS:-5}
+PAIRS=${KELVARA_BENCH_PAIRS:-11}
 CLI="$BIN/kelvara-cli"
 mkdir -p "$WORK"
 

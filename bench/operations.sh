@@ -82,7 +82,7 @@ awk -v u="$t_union" -v s="$t_sort" -v min="$MIN_UNION_OVER_SORT" 'BEGIN {
 # Against what the machine can do: a user-space copy of the same input bytes, through one 1 MiB buffer
 # (cat may copy inside the kernel, which no program that transforms its data can).
 source "$(dirname "${BASH_SOURCE[0]}")/paired.bash"
-PAIRS=${KELVARA_BENCH_PAIRS:-5}
+PAIRS=${KELVARA_BENCH_PAIRS:-11}
 MAX_OF_COPY=1.3
 COPY2="'$BIN/kelvara-bench-copy' '$OUT' '$A' '$B'"
 COPY1="'$BIN/kelvara-bench-copy' '$OUT' '$A'"

@@ -1,6 +1,6 @@
 # Paired timing for the benchmark scripts: a command and its reference run alternately, so that a busy
 # moment of the machine falls on both alike; the medians and the median of the ratios are reported.
-# Uses PAIRS (default 5).
+# Uses PAIRS (default 11: five pairs could not tell a change of 10 % on a busy machine).
 
 seconds() {  # command: its wall time
   local start end
@@ -16,7 +16,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 # every run; prints both medians, the median of the ratios and the verdict against the target.
 paired() {
   local label=$1 command=$2 reference=$3 name=$4 target=$5 setup=${6:-true} i t r ratios="" ts="" rs=""
-  for ((i = 0; i < ${PAIRS:-5}; i++)); do
+  for ((i = 0; i < ${PAIRS:-11}; i++)); do
     eval "$setup"
     t=$(seconds "$command")
     eval "$setup"
