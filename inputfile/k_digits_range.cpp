@@ -1,6 +1,6 @@
 #include "inputfile/k_digits_range.h"
 
-#include <cstring>
+#include "fileio/decimal_format.h"
 
 namespace kelvara {
 namespace {
@@ -8,23 +8,16 @@ namespace {
 // The smallest k of 16 digits: a typical k has fewer.
 constexpr uint64_t kSixteenDigits = 1'000'000'000'000'000;
 
-// The decimal digits of `value` at `text`, padded with zeros to 16 bytes; gives their count.
-size_t PutDigits(uint64_t value, char (&text)[16]) {
-  char reversed[20];
-  size_t count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  std::memset(text, 0, sizeof text);
-  for (size_t i = 0; i < count && i < sizeof text; ++i) text[i] = reversed[count - 1 - i];
-  return count;
+// The decimal text of `value` at `text`, as the parsers load it; gives the count of its digits. The
+// bytes after them are of no meaning (zero, or what the formatting left): every use masks them off.
+size_t PutDigits(uint64_t value, char (&text)[kMaxDecimalChars]) {
+  return static_cast<size_t>(FormatInt64(text, static_cast<int64_t>(value)) - text);
 }
 
 }  // namespace
 
 KDigitsRange::Key KDigitsRange::KeyOfValue(uint64_t value) {
-  char text[16];
+  char text[kMaxDecimalChars] = {};
   const size_t digits = PutDigits(value, text);
   return KeyOf(eight_digits::Load(text), eight_digits::Load(text + 8), digits);
 }
@@ -37,7 +30,7 @@ KDigitsRange::KDigitsRange(int64_t lower, int64_t upper, int32_t baseN) {
         static_cast<uint64_t>(upper) >= kSixteenDigits ? ~Key{0} : KeyOfValue(static_cast<uint64_t>(upper));
   }
   if (baseN >= 0 && baseN <= 9'999'999) {
-    char text[16];
+    char text[kMaxDecimalChars] = {};
     const size_t digits = PutDigits(static_cast<uint64_t>(baseN), text);
     nMask_ = (uint64_t{1} << (8 * digits)) - 1;
     nText_ = eight_digits::Load(text) & nMask_;

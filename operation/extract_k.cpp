@@ -47,6 +47,12 @@ RunOutcome RunExtractK(const ExtractKRequest& request, Reporter& reporter) {
   KLineReader kLines;
   kLines.Read(kLine, k, baseN);
   const KDigitsRange range(request.lowerK, request.upperK, baseN);
+  // A field a line lacks keeps its value; after normalising, the line counts as at the base n.
+  const auto readK = [&](const LineView& line) {
+    int32_t n = baseN;
+    kLines.Read(line, k, n);
+    k = NormalizedK(k, n, baseN);
+  };
 
   uint32_t count = 0;  // k lines so far; the line in hand is read count + 1 of the input (1 is the header)
   for (;;) {
@@ -66,11 +72,6 @@ RunOutcome RunExtractK(const ExtractKRequest& request, Reporter& reporter) {
       // The last line whose k was not read, since its digits told the range apart: read before a line
       // that lacks a field, which keeps that k, and at the end of the stretch.
       std::string_view unread;
-      const auto readK = [&](std::string_view line) {
-        int32_t n = baseN;
-        kLines.Read(LineView{line, true}, k, n);
-        k = NormalizedK(k, n, baseN);
-      };
       uint32_t taken = 0;
       for (uint32_t budget = 99999 - count % 100000;
            taken < budget && output.HasRoom() && lines.Next(text);) {
@@ -81,12 +82,12 @@ RunOutcome RunExtractK(const ExtractKRequest& request, Reporter& reporter) {
           unread = text;
           continue;
         }
-        if (!unread.empty()) readK(unread);
+        if (!unread.empty()) readK(LineView{unread, true});
         unread = {};
-        readK(text);
+        readK(LineView{text, true});
         if (request.lowerK <= k && k <= request.upperK) output.Put(text);
       }
-      if (!unread.empty()) readK(unread);
+      if (!unread.empty()) readK(LineView{unread, true});
       in.Resume(lines);
       output.GiveBack();
       if (taken != 0) {
@@ -95,10 +96,7 @@ RunOutcome RunExtractK(const ExtractKRequest& request, Reporter& reporter) {
       }
     }
     if (!in.ReadLineView(kLine, spill) || kLine.empty()) break;
-    // A field the line lacks keeps its value; after normalising, the line counts as at the base n.
-    int32_t n = baseN;
-    kLines.Read(kLine, k, n);
-    k = NormalizedK(k, n, baseN);
+    readK(kLine);
   }
 
   if (in.ReadError()) return ReportReadError(reporter, in);
