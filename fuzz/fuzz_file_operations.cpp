@@ -18,13 +18,6 @@
 // - the round trip either fails with an error line or gives back the input's lines, every k line
 //   after the first in the form the expansion composes;
 // - Extract K of whole lines writes exactly the lines whose k a plain line-by-line reading puts in range.
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -55,22 +48,9 @@ using kelvara::fuzz::WriteWholeFile;
 enum class Op { Union, Intersect, NotIntersect, SetNewP, ExtractK, RoundTrip };
 constexpr size_t kHeaderBytes = 7;
 
-// The files live in memory when /dev/shm can take them: the target writes and reads several files per
-// input.
 const std::string& Dir() {
-  static const std::string dir = [] {
-#ifdef _WIN32
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("kelvara-fuzz-" + std::to_string(::_getpid()) + "-file-ops")).string();
-    std::filesystem::create_directory(path);
-#else
-    std::string base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string path = base + "/kelvara-fuzz-" + std::to_string(::getpid()) + "-file-ops";
-    ::mkdir(path.c_str(), 0700);
-#endif
-    return path;
-  }();
-  return dir;
+  static const kelvara::fuzz::ScratchDirectory dir("file-ops");
+  return dir.path();
 }
 std::string PathOf(const char* name) { return Dir() + "/" + name; }
 

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 // Stops the run when an invariant fails: libFuzzer records the input as a crash, the replay driver fails.
 #define FUZZ_CHECK(condition)                                                                  \
@@ -34,6 +36,33 @@ inline std::unique_ptr<uint8_t[]> ExactCopy(const uint8_t* data, size_t size) {
 inline std::string ScratchPath(const char* purpose) {
   return "/tmp/kelvara-fuzz-" + std::to_string(::getpid()) + "-" + purpose;
 }
+
+// A directory of this process's own for a target that writes and reads several files per input: in
+// /dev/shm where there is one, so that they stay in memory, otherwise in the temporary directory.
+// Removed with what it holds when the process ends normally, so that runs leave nothing behind; a crash
+// keeps it, with the files of the input that crashed.
+class ScratchDirectory {
+ public:
+  explicit ScratchDirectory(const char* purpose) {
+    std::error_code ignored;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ignored)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    path_ = (base / ("kelvara-fuzz-" + std::to_string(::getpid()) + "-" + purpose)).string();
+    std::filesystem::create_directory(path_, ignored);
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 // Creates or replaces the file at `path` with `size` bytes of `data`. Stops the run when that fails:
 // a target that cannot stage its input tests nothing.

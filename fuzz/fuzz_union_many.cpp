@@ -13,8 +13,6 @@
 // - when every input's k lines ascend in normalised k (as the union reads them), the output is byte
 //   for byte that of the two-input Union folded from the left, Union(Union(1, 2), 3)...;
 // - rounds write and say what one pass does, and leave no scratch file behind.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -42,18 +40,9 @@ using kelvara::fuzz::WriteWholeFile;
 
 constexpr size_t kMostInputs = 8;
 
-// The files live in memory when /dev/shm can take them: a run writes and reads several per input.
 const std::string& Dir() {
-  static const std::string dir = [] {
-    std::error_code ignored;
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ignored)
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-    const std::filesystem::path path = base / ("kelvara-fuzz-" + std::to_string(::getpid()) + "-union-many");
-    std::filesystem::create_directory(path, ignored);
-    return path.string();
-  }();
-  return dir;
+  static const kelvara::fuzz::ScratchDirectory dir("union-many");
+  return dir.path();
 }
 std::string PathOf(const std::string& name) { return Dir() + "/" + name; }
 
