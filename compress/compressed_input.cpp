@@ -4,212 +4,131 @@
 #include "compress/compressed_input.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
-#include <optional>
-#include <string>
+#include <memory>
+#include <utility>
 
-#include "compress/block_stream.h"
-#include "compress/rebuilt_lines.h"
-#include "fileio/error_text.h"
-#include "fileio/read_ahead.h"
-#include "fileio/run_control.h"
-#include "inputfile/vantrel_format.h"
+#include "compress/rebuilt_k_batches.h"
+#include "fileio/hand_over.h"
 
 namespace kelvara {
 
 namespace {
 
-// Keeps the first line the block stream reports, to say what is wrong with the data.
-class StreamReporter : public Reporter {
- public:
-  explicit StreamReporter(const StopToken* stop) : stop_(stop != nullptr ? *stop : never_) {}
-  void Log(std::string_view) override {}
-  void LogError(std::string_view line) override {
-    if (first_.empty()) first_ = line;
-  }
-  void Alert(std::string_view) override {}
-  bool Ask(std::string_view) override { return false; }
-  void TakeSnapshot() override {}
-  void Progress(uint32_t, uint64_t, uint64_t) override {}
-  const StopToken& Stop() const override { return stop_; }
-  const std::string& First() const { return first_; }
-
- private:
-  const StopToken never_;
-  const StopToken& stop_;
-  std::string first_;
-};
-
+// The lines of the batches, made into the reader's block as it asks. For a file on a disk the batches
+// are decoded a step ahead on a thread of their own, which also makes the lines of the batch in hand
+// for as long as the reader has not come back for it: a reader with much work of its own leaves all
+// of that to the other thread, one that only passes the lines on makes most of them itself. A pipe is
+// decoded as it is read, so that a stop breaks off a read that waits.
 class CompressedInput : public InputSource {
  public:
   CompressedInput(os::FileHandle file, std::string_view head, const StopToken* stop)
-      : file_(file), reporter_(stop), stream_(std::make_unique<BlockStreamReader>(reporter_)) {
-    if (!stream_->OpenBuffer(file)) {
-      Fail(stream_->FileReadError() != 0 ? stream_->FileReadError() : kDamagedInputError);
-      return;
-    }
-    stream_->TakeHead(head);
+      : decoder_(file, head, stop), ahead_(os::HasSize(file)) {
+    if (ahead_) worker_.Submit(spare_.get());
   }
+  ~CompressedInput() override { worker_.Stop(); }
 
   os::ReadResult Read(void* data, size_t size) override {
-    if (start_ == end_) {
-      if (state_ == State::Failed) return {0, error_, false};
-      if (state_ == State::Ended) return {};
-      // Lines go straight into a reader's block that has room for many; a small one is served from
-      // the buffer.
-      const bool direct = state_ == State::KLines && size >= kBufferSize;
-      out_ = direct ? static_cast<char*>(data) : buffer_.get();
-      capacity_ = direct ? size : kBufferSize;
-      start_ = end_ = 0;
-      const bool produced = Produce();
-      if (direct) {
-        const size_t count = end_;
-        start_ = end_ = 0;
-        if (count != 0) return {count, 0, false};
-      }
-      if (!produced) return {0, 0, true};  // a stop broke off a read of the file
-      if (start_ == end_) return Read(data, size);
-    }
-    const size_t count = std::min(size, end_ - start_);
-    std::memcpy(data, buffer_.get() + start_, count);
-    start_ += count;
-    return {count, 0, false};
-  }
-
-  uint64_t FileBytesRead() const override { return static_cast<uint64_t>(stream_->FileBytesRead()); }
-
-  std::string FailureText() const override { return "not a valid compressed Vantrel file: " + failure_; }
-
- private:
-  enum class State { Header, FirstKLine, KLines, Ended, Failed };
-  static constexpr size_t kBufferSize = size_t{64} << 10;
-  // Room a rebuilt line needs: its text, which the formatter may overrun by a little, and CR LF.
-  static constexpr size_t kLineRoom = kMaxRebuiltLineChars + 2;
-
-  void Fail(int error, std::string text = {}) {
-    state_ = State::Failed;
-    error_ = error;
-    failure_ = text.empty() ? reporter_.First() : std::move(text);
-    if (failure_.empty()) failure_ = "its data ends inside a line";
-  }
-
-  // The next stored line into line_. False when there is none; Failed is then set, unless a stop
-  // broke off a read (`stopped`).
-  bool TakeLine(bool& stopped) {
-    if (stream_->GetBuffer(line_, file_)) return true;
-    if (reporter_.StopRequested() && reporter_.First().empty()) {
-      stopped = true;
-    } else {
-      Fail(stream_->FileReadError() != 0 ? stream_->FileReadError() : kDamagedInputError);
-    }
-    return false;
-  }
-
-  // A stored line as Expand writes it: each LF as CR LF.
-  void PutStoredLine() {
-    for (const char c : line_) {
-      if (c == '\n') out_[end_++] = '\r';
-      out_[end_++] = c;
-    }
-  }
-
-  // Differences wrap in 64 bits, as the compression made them.
-  static int64_t Added(int64_t k, int64_t d) {
-    return static_cast<int64_t>(static_cast<uint64_t>(k) + static_cast<uint64_t>(d));
-  }
-  void PutK(int64_t d) {
-    k_ = Added(k_, d);
-    end_ = static_cast<size_t>(formatter_->PutLine(out_ + end_, k_) - out_);
-  }
-
-  // Fills the buffer from empty with the next lines; false when a stop broke off a read.
-  bool Produce() {
-    bool stopped = false;
-    if (state_ == State::Header || state_ == State::FirstKLine) {
-      if (!TakeLine(stopped)) return !stopped;
-      if (line_.empty()) {
-        Fail(kDamagedInputError, state_ == State::Header ? "it holds no header line" : "it holds no k line");
-        return true;
-      }
-      // A stored line is one the compression read: it fits the buffer many times over.
-      PutStoredLine();
-      if (state_ == State::Header) {
-        state_ = State::FirstKLine;
-        return true;
-      }
-      int32_t baseN = 0;
-      if (ReadKLine(line_, k_, baseN) != 2) {
-        Fail(kDamagedInputError, "Base n value not found in 2nd line");
-        return true;
-      }
-      formatter_.emplace(baseN, /*normalize=*/true);
-      state_ = State::KLines;
-      return true;
-    }
-    const char* const readable = stream_->TextBufferEnd();
-    while (capacity_ - end_ >= kLineRoom) {
-      const std::string_view run = stream_->DeliverableLines();
-      if (!run.empty()) {
-        const char* lineStart = run.data();
-        const char* const runEnd = run.data() + run.size();
-        bool bad = false;
-        // The running k and the fill level live in locals: kept in the members, each store of a line's
-        // bytes could change them, and every line would load them back.
-        int64_t k = k_;
-        size_t end = end_;
-        char* const out = out_;
-        const size_t lastStart = capacity_ - kLineRoom;  // a line made at or before it fits
-        const KLineFormatter& formatter = *formatter_;
-        for (const char* lf; lineStart != runEnd && end <= lastStart; lineStart = lf + 1) {
-          lf =
-              static_cast<const char*>(std::memchr(lineStart, '\n', static_cast<size_t>(runEnd - lineStart)));
-          int64_t d = 0;
-          if (!ReadShortDifference(lineStart, lf, readable, d) &&
-              ReadInt64(std::string_view(lineStart, static_cast<size_t>(lf + 1 - lineStart)), d) != 1) {
-            bad = true;
-            break;
-          }
-          k = Added(k, d);
-          end = static_cast<size_t>(formatter.PutLine(out + end, k) - out);
-        }
-        k_ = k;
-        end_ = end;
-        stream_->SkipDeliveredText(static_cast<int32_t>(lineStart - run.data()));
-        if (bad) {
-          Fail(kDamagedInputError, "Diff value not found in line");
-          return true;
-        }
+    char* const begin = static_cast<char*>(data);
+    char* out = begin;
+    char* const limit = begin + size;
+    for (;;) {
+      // Text made before: the batch's, or the one line that a small read left over.
+      if (textAt_ != textEnd_) {
+        const size_t count = std::min(static_cast<size_t>(limit - out), static_cast<size_t>(textEnd_ - textAt_));
+        std::memcpy(out, textAt_, count);
+        out += count;
+        textAt_ += count;
+        if (out == limit) break;
         continue;
       }
-      if (!TakeLine(stopped)) return !stopped || end_ != 0;
-      if (line_.empty()) {
-        state_ = State::Ended;
-        return true;
+      if (next_ != batch_->count) {
+        const KLineFormatter& formatter = decoder_.Formatter();
+        const int64_t* const values = batch_->values.get();
+        size_t next = next_;
+        if (static_cast<size_t>(limit - out) < kRebuiltLineRoom) {
+          if (out != begin) break;
+          // Too small a read for a line: it goes through the spill.
+          textAt_ = spill_;
+          textEnd_ = formatter.PutLine(spill_, values[next_++]);
+          continue;
+        }
+        // Every line made at or before this point fits.
+        char* const lastStart = limit - kRebuiltLineRoom;
+        const size_t count = batch_->count;
+        while (next != count && out <= lastStart) out = formatter.PutLine(out, values[next++]);
+        next_ = next;
+        if (next != count) break;
+        continue;
       }
-      int64_t d = 0;
-      if (ReadInt64(line_, d) != 1) {
-        Fail(kDamagedInputError, "Diff value not found in line");
-        return true;
+      // The batch is done: the input stops after it, or the next is taken.
+      const os::ReadResult end = batch_->end;
+      if (end.bytes == 0) {
+        if (out != begin) break;
+        // After an interrupted read, the next goes on with the next batch (which the worker is already
+        // decoding); the end of the data and an error stay.
+        if (end.interrupted) batch_->end = {1, 0, false};
+        return end;
       }
-      PutK(d);
+      TakeNext();
     }
-    return true;
+    return {static_cast<size_t>(out - begin), 0, false};
   }
 
-  os::FileHandle file_;
-  StreamReporter reporter_;
-  std::unique_ptr<BlockStreamReader> stream_;  // too large for a stack
-  std::optional<KLineFormatter> formatter_;    // from the first k line's n on
-  State state_ = State::Header;
-  int64_t k_ = 0;  // the running k, at the base n
-  std::string line_;
-  std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
-  char* out_ = nullptr;  // where lines are made: the buffer or the reader's block
-  size_t capacity_ = 0;
-  size_t start_ = 0;  // the next byte of the buffer handed out
-  size_t end_ = 0;
-  int error_ = 0;
-  std::string failure_;
+  uint64_t FileBytesRead() const override { return ahead_ ? batch_->fileBytesRead : decoder_.FileBytesRead(); }
+
+  std::string FailureText() const override { return decoder_.FailureText(); }
+
+ private:
+  // Lines the worker makes between two looks at whether the reader waits for it.
+  static constexpr size_t kShare = 2048;
+
+  // Puts the next batch in hand: decodes it here, or takes the one decoded ahead and has the worker
+  // go on with the next.
+  void TakeNext() {
+    if (!ahead_) {
+      decoder_.Fill(*batch_);
+    } else {
+      readerWaits_.store(true, std::memory_order_relaxed);
+      worker_.WaitIdle();
+      readerWaits_.store(false, std::memory_order_relaxed);
+      std::swap(batch_, spare_);
+      const os::ReadResult end = batch_->end;
+      if (end.bytes != 0 || end.interrupted) worker_.Submit(spare_.get());
+    }
+    textAt_ = batch_->text.get();
+    textEnd_ = textAt_ + batch_->textSize;
+    next_ = batch_->formatted;
+  }
+
+  // On the worker: fills `batch`, then makes its lines until the reader comes for it.
+  void FillAhead(RebuiltBatch& batch) {
+    decoder_.Fill(batch);
+    if (batch.count == 0) return;
+    const KLineFormatter& formatter = decoder_.Formatter();
+    char* out = batch.text.get() + batch.textSize;
+    size_t formatted = 0;
+    while (formatted != batch.count && !readerWaits_.load(std::memory_order_relaxed)) {
+      const size_t stop = std::min(batch.count, formatted + kShare);
+      for (; formatted != stop; ++formatted) out = formatter.PutLine(out, batch.values[formatted]);
+    }
+    batch.textSize = static_cast<size_t>(out - batch.text.get());
+    batch.formatted = formatted;
+  }
+
+  RebuiltKDecoder decoder_;  // the worker's while it runs
+  const bool ahead_;
+  // Empty, standing at their end, until the first batch is taken.
+  std::unique_ptr<RebuiltBatch> batch_ = std::make_unique<RebuiltBatch>();
+  std::unique_ptr<RebuiltBatch> spare_ = std::make_unique<RebuiltBatch>();
+  const char* textAt_ = nullptr;
+  const char* textEnd_ = nullptr;
+  size_t next_ = 0;  // the next value of the batch in hand whose line is to be made
+  char spill_[kRebuiltLineRoom];
+  std::atomic<bool> readerWaits_{false};
+  // Last: its thread uses everything above and ends before any of it goes.
+  OneSlotHandOver<RebuiltBatch*> worker_{[this](RebuiltBatch* const& batch) { FillAhead(*batch); }};
 };
 
 }  // namespace
@@ -223,11 +142,7 @@ bool LooksCompressed(std::string_view head) {
 std::unique_ptr<InputSource> OpenCompressedInput(os::FileHandle file, std::string_view head,
                                                  const StopToken* stop) {
   if (!LooksCompressed(head)) return nullptr;
-  auto input = std::make_unique<CompressedInput>(file, head, stop);
-  // A file on a disk is expanded a buffer ahead, on a thread of its own; a pipe as it is read, so that
-  // a stop breaks off a read that waits.
-  if (!os::HasSize(file)) return input;
-  return std::make_unique<ReadAhead>(std::move(input));
+  return std::make_unique<CompressedInput>(file, head, stop);
 }
 
 }  // namespace kelvara
