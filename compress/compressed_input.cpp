@@ -1,6 +1,6 @@
-// The expansion of a compressed input, made a buffer at a time as its reader asks: the stored header
-// and first k line, then a k line rebuilt from each difference, every line with CR LF, byte for byte
-// what Expand writes. What makes Expand fail makes the input damaged.
+// The expansion of a compressed input, made into the reader's block as it asks: the stored header and
+// first k line, then a k line rebuilt from each difference, every line with CR LF, byte for byte what
+// Expand writes. What makes Expand fail makes the input damaged.
 #include "compress/compressed_input.h"
 
 #include <algorithm>
@@ -46,7 +46,6 @@ class CompressedInput : public InputSource {
       if (next_ != batch_->count) {
         const KLineFormatter& formatter = decoder_.Formatter();
         const int64_t* const values = batch_->values.get();
-        size_t next = next_;
         if (static_cast<size_t>(limit - out) < kRebuiltLineRoom) {
           if (out != begin) break;
           // Too small a read for a line: it goes through the spill.
@@ -57,6 +56,7 @@ class CompressedInput : public InputSource {
         // Every line made at or before this point fits.
         char* const lastStart = limit - kRebuiltLineRoom;
         const size_t count = batch_->count;
+        size_t next = next_;
         while (next != count && out <= lastStart) out = formatter.PutLine(out, values[next++]);
         next_ = next;
         if (next != count) break;

@@ -2,15 +2,23 @@
 // for line, whatever the read block; damaged data is a read error that names the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "compress/compressed_input.h"
 #include "compress/jobs.h"
 #include "fileio/error_text.h"
 #include "fileio/input_source.h"
 #include "fileio/text_file.h"
+#include "support/linux_only.h"
 #include "support/recording_reporter.h"
 #include "support/scratch_dir.h"
 
@@ -36,13 +44,18 @@ class CompressedInputTest : public ::testing::Test {
     return dir_ / name;
   }
 
-  // Every line TextFileC reads from `path`, with blocks of `blockSize` bytes, and its read error.
+  // Every line TextFileC reads from `path`, with blocks of `blockSize` bytes, and its read error. With
+  // `pauseEvery`, the reader rests a moment after that many lines each time.
   static std::vector<std::string> ReadLines(const std::string& path, size_t blockSize, int& error,
-                                            std::string* errorText = nullptr) {
+                                            std::string* errorText = nullptr, size_t pauseEvery = 0) {
     TextFileC in(path, blockSize);
     EXPECT_TRUE(in.OpenRead());
     std::vector<std::string> lines;
-    for (std::string line; in.ReadLine(line) && !line.empty();) lines.push_back(line);
+    for (std::string line; in.ReadLine(line) && !line.empty();) {
+      lines.push_back(line);
+      if (pauseEvery != 0 && lines.size() % pauseEvery == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     error = in.ReadError();
     if (errorText != nullptr) *errorText = in.ReadErrorText();
     return lines;
@@ -80,6 +93,55 @@ TEST_F(CompressedInputTest, ReadsWhatTheExpansionWrote) {
       EXPECT_EQ(error, 0);
     }
   }
+}
+
+// A file of many batches, whose lines the thread decoding ahead makes all of (the reader rests), some of
+// or none of (a pipe is decoded on the reader's thread), and a damaged one, whose lines up to the
+// damage still come through.
+TEST_F(CompressedInputTest, EveryWayOfSharingTheLinesReadsTheSame) {
+  std::string text = "5:many\r\n";
+  int64_t k = 1;
+  for (int i = 0; i < 120000; ++i)
+    text += std::to_string(k += 2 + i % 97 * 1000) + (i % 7 == 0 ? " 21\r\n" : " 20\r\n");
+  const std::string packed = Compressed(text, "many.kz");
+  RecordingReporter reporter;
+  ASSERT_EQ(RunExpansion({packed, dir_ / "expanded.txt", true}, reporter), RunOutcome::Completed);
+  int error = 0;
+  const std::vector<std::string> expected = ReadLines(dir_ / "expanded.txt", 1 << 18, error);
+  ASSERT_EQ(expected.size(), 120001u);
+  struct Case {
+    const char* name;
+    size_t block;
+    size_t pauseEvery;
+  };
+  for (const Case& c : {Case{"straight through", 1 << 18, 0}, Case{"resting reader", 1 << 18, 8000},
+                        Case{"small blocks", 4096, 0}, Case{"tiny blocks, resting", 7, 30000}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadLines(packed, c.block, error, nullptr, c.pauseEvery), expected);
+    EXPECT_EQ(error, 0);
+  }
+
+  // Damage after the middle: every line read is a line of the expansion, in order.
+  std::string bytes = ReadAll(packed);
+  for (size_t i = bytes.size() * 3 / 4; i < bytes.size() * 3 / 4 + 8; ++i) bytes[i] = '\xff';
+  const std::string damaged = dir_.Write("damaged.kz", bytes);
+  for (const size_t pauseEvery : {size_t{0}, size_t{8000}}) {
+    const std::vector<std::string> lines = ReadLines(damaged, 1 << 18, error, nullptr, pauseEvery);
+    EXPECT_EQ(error, kDamagedInputError);
+    ASSERT_GT(lines.size(), 60000u);
+    ASSERT_LT(lines.size(), expected.size());
+    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), expected.begin()));
+  }
+
+  KELVARA_LINUX_ONLY("a FIFO");
+#ifndef _WIN32
+  const std::string fifo = dir_ / "in.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] { dir_.Write("in.fifo", ReadAll(packed)); });
+  EXPECT_EQ(ReadLines(fifo, 1 << 18, error), expected);
+  writer.join();
+  EXPECT_EQ(error, 0);
+#endif
 }
 
 TEST_F(CompressedInputTest, TextFilesAndEmptyFilesStayText) {
