@@ -95,50 +95,65 @@ TEST_F(CompressedInputTest, ReadsWhatTheExpansionWrote) {
   }
 }
 
-// A file of many batches, whose lines the thread decoding ahead makes all of (the reader rests), some of
-// or none of (a pipe is decoded on the reader's thread), and a damaged one, whose lines up to the
-// damage still come through.
-TEST_F(CompressedInputTest, EveryWayOfSharingTheLinesReadsTheSame) {
-  std::string text = "5:many\r\n";
-  int64_t k = 1;
-  for (int i = 0; i < 120000; ++i)
-    text += std::to_string(k += 2 + i % 97 * 1000) + (i % 7 == 0 ? " 21\r\n" : " 20\r\n");
-  const std::string packed = Compressed(text, "many.kz");
-  RecordingReporter reporter;
-  ASSERT_EQ(RunExpansion({packed, dir_ / "expanded.txt", true}, reporter), RunOutcome::Completed);
-  int error = 0;
-  const std::vector<std::string> expected = ReadLines(dir_ / "expanded.txt", 1 << 18, error);
-  ASSERT_EQ(expected.size(), 120001u);
+// A file of many batches (compressed to `packed`), and the lines of its expansion.
+class ManyBatchesTest : public CompressedInputTest {
+ protected:
+  void SetUp() override {
+    CompressedInputTest::SetUp();
+    std::string text = "5:many\r\n";
+    int64_t k = 1;
+    for (int i = 0; i < 120000; ++i)
+      text += std::to_string(k += 2 + i % 97 * 1000) + (i % 7 == 0 ? " 21\r\n" : " 20\r\n");
+    packed_ = Compressed(text, "many.kz");
+    RecordingReporter reporter;
+    ASSERT_EQ(RunExpansion({packed_, dir_ / "expanded.txt", true}, reporter), RunOutcome::Completed);
+    int error = 0;
+    expected_ = ReadLines(dir_ / "expanded.txt", 1 << 18, error);
+    ASSERT_EQ(expected_.size(), 120001u);
+  }
+
+  std::string packed_;
+  std::vector<std::string> expected_;
+};
+
+// The thread decoding ahead makes all of the lines (the reader rests) or some of them; a damaged file
+// still gives its lines up to the damage.
+TEST_F(ManyBatchesTest, EveryWayOfSharingTheLinesReadsTheSame) {
   struct Case {
     const char* name;
     size_t block;
     size_t pauseEvery;
   };
+  int error = 0;
   for (const Case& c : {Case{"straight through", 1 << 18, 0}, Case{"resting reader", 1 << 18, 8000},
                         Case{"small blocks", 4096, 0}, Case{"tiny blocks, resting", 7, 30000}}) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ReadLines(packed, c.block, error, nullptr, c.pauseEvery), expected);
+    EXPECT_EQ(ReadLines(packed_, c.block, error, nullptr, c.pauseEvery), expected_);
     EXPECT_EQ(error, 0);
   }
 
   // Damage after the middle: every line read is a line of the expansion, in order.
-  std::string bytes = ReadAll(packed);
+  std::string bytes = ReadAll(packed_);
   for (size_t i = bytes.size() * 3 / 4; i < bytes.size() * 3 / 4 + 8; ++i) bytes[i] = '\xff';
   const std::string damaged = dir_.Write("damaged.kz", bytes);
   for (const size_t pauseEvery : {size_t{0}, size_t{8000}}) {
     const std::vector<std::string> lines = ReadLines(damaged, 1 << 18, error, nullptr, pauseEvery);
     EXPECT_EQ(error, kDamagedInputError);
     ASSERT_GT(lines.size(), 60000u);
-    ASSERT_LT(lines.size(), expected.size());
-    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), expected.begin()));
+    ASSERT_LT(lines.size(), expected_.size());
+    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), expected_.begin()));
   }
+}
 
+// A pipe is decoded on the reader's own thread.
+TEST_F(ManyBatchesTest, APipeReadsTheSame) {
   KELVARA_LINUX_ONLY("a FIFO");
 #ifndef _WIN32
   const std::string fifo = dir_ / "in.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::thread writer([&] { dir_.Write("in.fifo", ReadAll(packed)); });
-  EXPECT_EQ(ReadLines(fifo, 1 << 18, error), expected);
+  std::thread writer([&] { dir_.Write("in.fifo", ReadAll(packed_)); });
+  int error = 0;
+  EXPECT_EQ(ReadLines(fifo, 1 << 18, error), expected_);
   writer.join();
   EXPECT_EQ(error, 0);
 #endif
