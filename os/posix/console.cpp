@@ -3,6 +3,7 @@
 #include "os/console.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
@@ -25,6 +26,10 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 std::atomic<TakeStopFunction> g_take{nullptr};
 std::atomic<StopTakenFunction> g_taken{nullptr};
 std::atomic<EndNowFunction> g_endNow{nullptr};
+// A pipe that the first stop request writes a byte to, for a wait that must see the request even if
+// it lands before the wait begins; never read, so it stays readable from then on. -1 while there is none.
+std::atomic<int> g_stopPipeRead{-1};
+std::atomic<int> g_stopPipeWrite{-1};
 
 // Flags only, for the first request. A second one ends the program at once, as the signal's own
 // action would, should the stop itself hang (an output that nobody reads, say): after `endNow`, the
@@ -41,6 +46,12 @@ extern "C" void OnStopSignal(int signal) {
     return;
   }
   if (TakeStopFunction take = g_take.load()) take(signal);
+  const int saved = errno;  // of the call that the signal interrupted
+  if (const int pipe = g_stopPipeWrite.load(); pipe >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(pipe, &byte, 1);
+  }
+  errno = saved;
 }
 
 sigset_t StopSignalSet() {
@@ -103,6 +114,11 @@ void InstallStopHandlers(TakeStopFunction take, StopTakenFunction taken, EndNowF
   g_take = take;
   g_taken = taken;
   g_endNow = endNow;
+  int ends[2];
+  if (g_stopPipeWrite.load() < 0 && pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+    g_stopPipeRead = ends[0];
+    g_stopPipeWrite = ends[1];
+  }
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
@@ -120,6 +136,20 @@ void RestartInterruptedCalls() {
     if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != OnStopSignal) continue;
     current.sa_flags |= SA_RESTART;
     sigaction(signal, &current, nullptr);
+  }
+}
+
+bool AwaitStandardInput() {
+  const int stopPipe = g_stopPipeRead.load();
+  if (stopPipe < 0) return true;  // no stop handlers: a read waits as it would anyway
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {stopPipe, POLLIN, 0}};
+  for (;;) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;  // a stop request shows in the pipe
+      return true;                   // the read will tell what is wrong
+    }
+    if (fds[1].revents != 0) return false;
+    if (fds[0].revents != 0) return true;
   }
 }
 
