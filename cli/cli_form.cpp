@@ -20,7 +20,7 @@ bool ReadAnswerLine(std::string& line) {
   line.clear();
   char chunk[256];
   for (;;) {
-    if (!os::AwaitStandardInput()) return false;
+    if (!os::AwaitInput(os::StandardInput())) return false;
     const os::ReadResult got = os::Read(os::StandardInput(), chunk, sizeof chunk);
     if (got.interrupted || got.error != 0 || got.bytes == 0) return false;
     line.append(chunk, got.bytes);

@@ -268,11 +268,20 @@ kelvara::os::ReadResult TextFileC::ReadBlock() {
   return filled.got;
 }
 
+kelvara::os::ReadResult TextFileC::ReadFile(char* data, size_t size) {
+  // A stop that lands just before a read of a pipe breaks nothing off, and the read would wait for
+  // data that may never come: it is looked for first.
+  if (!m_bSizeKnown && m_pStop != nullptr && !kelvara::os::AwaitInput(m_hFile) && m_pStop->Requested()) {
+    return {0, 0, true};
+  }
+  return kelvara::os::Read(m_hFile, data, size);
+}
+
 kelvara::os::ReadResult TextFileC::ReadSource(char* data, size_t size) {
   if (m_source) return m_source->Read(data, size);
   const kelvara::InputDecoder decoder = m_bHeadRead ? nullptr : kelvara::CurrentInputDecoder();
-  if (decoder == nullptr) return kelvara::os::Read(m_hFile, data, size);
-  const kelvara::os::ReadResult head = kelvara::os::Read(m_hFile, data, std::min(size, kHeadSize));
+  if (decoder == nullptr) return ReadFile(data, size);
+  const kelvara::os::ReadResult head = ReadFile(data, std::min(size, kHeadSize));
   if (head.interrupted) return head;  // asked again, or the stop ends the input
   m_bHeadRead = true;
   if (head.bytes == 0) return head;

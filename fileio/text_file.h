@@ -122,6 +122,7 @@ class TextFileC : public DosObjC {
   bool Fill();           // reads the next block; false at the end of the file or on an error
   kelvara::os::ReadResult ReadBlock();  // one read into m_block, with its line breaks when read ahead
   kelvara::os::ReadResult ReadSource(char* data, size_t size);  // the file's bytes, or decoded ones
+  kelvara::os::ReadResult ReadFile(char* data, size_t size);    // the file's own bytes
   int NextChar();        // the next character after CR LF conversion, or kEndOfData / kReadFailed
   bool ReadLineSlow(std::string& line);   // every line that the inline path does not take
   bool ReadLineChars(std::string& line);  // one character at a time

@@ -46,11 +46,12 @@ void InstallStopHandlers(TakeStopFunction take, StopTakenFunction taken, EndNowF
 // Once a run is over nothing needs interrupting: a stop then no longer breaks off a system call.
 void RestartInterruptedCalls();
 
-// Waits until standard input has something to read, or has ended. False when a stop request came
-// instead, or had come already: one that lands just before the wait, where it could not break off a
-// read, is not missed. On Windows true at once: a stop cancels the console read itself, again and
-// again for a while, and so catches a read that starts late.
-bool AwaitStandardInput();
+// Waits until `file` (a pipe or a terminal: a file on a disk is always ready) has something to read,
+// or has ended. False when a stop request came instead, or had come already: one that lands just
+// before the wait, where it could not break off a read, is not missed. On Windows true at once: a stop
+// cancels the reads under way itself, again and again for a while, and so catches a read that starts
+// late.
+bool AwaitInput(FileHandle file);
 
 // Blocks the stop signals in the calling thread for the life of the scope, so that a signal interrupts
 // another thread's read. (Windows runs the control handler on a thread of its own: nothing to block.)

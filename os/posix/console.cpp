@@ -139,10 +139,10 @@ void RestartInterruptedCalls() {
   }
 }
 
-bool AwaitStandardInput() {
+bool AwaitInput(FileHandle file) {
   const int stopPipe = g_stopPipeRead.load();
   if (stopPipe < 0) return true;  // no stop handlers: a read waits as it would anyway
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {stopPipe, POLLIN, 0}};
+  pollfd fds[2] = {{static_cast<int>(file.Native()), POLLIN, 0}, {stopPipe, POLLIN, 0}};
   for (;;) {
     if (poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;  // a stop request shows in the pipe

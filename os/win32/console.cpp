@@ -93,7 +93,7 @@ void InstallStopHandlers(TakeStopFunction take, StopTakenFunction taken, EndNowF
 // No system call is restarted or interrupted by the control handler, which has a thread of its own.
 void RestartInterruptedCalls() {}
 
-bool AwaitStandardInput() { return true; }
+bool AwaitInput(FileHandle) { return true; }
 
 struct StopSignalsBlocked::PreviousMask {};
 

@@ -1,12 +1,14 @@
 # Shared steps of the signal cases: they send a signal to kelvara-cli only once it is sure to be in the
 # middle of its work, waiting in a pipe.
 
-# Waits until a thread of process $1 sleeps in a pipe $2 (read: it has taken everything sent so far;
-# write: the pipe is full). Gives up after 10 seconds.
+# Waits until a thread of process $1 sleeps in a pipe $2 (read: it has taken everything sent so far,
+# and waits in the read or in the poll before it; write: the pipe is full). Gives up after 10 seconds.
 wait_in_pipe() {
+  local waits="pipe_$2\|pipe_wait"
+  [ "$2" = read ] && waits="$waits\|poll_schedule_timeout"
   for _ in $(seq 1000); do
     [ -e "/proc/$1" ] || return 0
-    grep -qs "pipe_$2\|pipe_wait" /proc/"$1"/task/*/wchan && return 0
+    grep -qs "$waits" /proc/"$1"/task/*/wchan && return 0
     sleep 0.01
   done
   echo "process $1 never waited in a pipe $2" >&2
