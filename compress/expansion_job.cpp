@@ -57,42 +57,16 @@ class LineRebuilder {
   // Rebuilds the lines of `text` (whole lines, ending with an LF), up to the first one without a
   // number; bytes up to `readable` may be read. Returns the bytes of the lines rebuilt.
   size_t AddLines(std::string_view text, const char* readable) {
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* lineStart = begin;
-    // The running k and the batch's fill level live in locals: kept in the members, each store of a
-    // k into the batch (an int64_t) could change them, and every line would load them back.
-    int64_t k = k_;
-    size_t filled = filled_;
-    int64_t* batch = batches_[filling_].get();
-    auto keep = [&] {
-      count_ += filled - filled_;
-      k_ = k;
-      filled_ = filled;
-    };
-    for (const char* block = begin; block < end; block += 64) {
-      for (uint64_t lfs = kelvara::LineFeedBits(block, end); lfs != 0; lfs &= lfs - 1) {
-        const char* const lf = block + __builtin_ctzll(lfs);
-        int64_t d = 0;
-        if (!kelvara::ReadShortDifference(lineStart, lf, readable, d) &&
-            kelvara::ReadInt64(std::string_view(lineStart, static_cast<size_t>(lf + 1 - lineStart)), d) !=
-                1) {
-          keep();
-          return static_cast<size_t>(lineStart - begin);
-        }
-        k = Added(k, d);
-        batch[filled++] = k;
-        if (filled == kBatchSize) [[unlikely]] {
-          keep();
-          HandOver();
-          batch = batches_[filling_].get();
-          filled = 0;
-        }
-        lineStart = lf + 1;
-      }
+    size_t done = 0;
+    for (;;) {
+      const size_t before = filled_;
+      bool bad = false;
+      done += kelvara::RebuildDifferences(text.substr(done), readable, k_, batches_[filling_].get(), filled_,
+                                          kBatchSize, bad);
+      count_ += filled_ - before;
+      if (filled_ == kBatchSize) HandOver();
+      if (bad || done == text.size()) return done;
     }
-    keep();
-    return text.size();
   }
 
   uint64_t count() const { return count_; }
@@ -125,14 +99,9 @@ class LineRebuilder {
     size_t count = 0;
   };
 
-  // Differences wrap in 64 bits, as the compression made them. The running k stays at the base n;
-  // only the line written is normalised.
-  static int64_t Added(int64_t k, int64_t d) {
-    return static_cast<int64_t>(static_cast<uint64_t>(k) + static_cast<uint64_t>(d));
-  }
-
+  // The running k stays at the base n; only the line written is normalised.
   void Put(int64_t d) {
-    k_ = Added(k_, d);
+    k_ = kelvara::AddedDifference(k_, d);
     batches_[filling_][filled_++] = k_;
     ++count_;
     if (filled_ == kBatchSize) HandOver();

@@ -9,15 +9,6 @@
 
 namespace kelvara {
 
-namespace {
-
-// Differences wrap in 64 bits, as the compression made them.
-int64_t Added(int64_t k, int64_t d) {
-  return static_cast<int64_t>(static_cast<uint64_t>(k) + static_cast<uint64_t>(d));
-}
-
-}  // namespace
-
 RebuiltKDecoder::RebuiltKDecoder(os::FileHandle file, std::string_view head, const StopToken* stop)
     : file_(file), reporter_(stop), stream_(std::make_unique<BlockStreamReader>(reporter_)) {
   if (!stream_->OpenBuffer(file)) {
@@ -113,32 +104,10 @@ void RebuiltKDecoder::FillValues(RebuiltBatch& batch) {
     // has to read or decode, exactly as it would if it handed out every line.
     const std::string_view run = stream_->DeliverableLines();
     if (!run.empty()) {
-      const char* const begin = run.data();
-      const char* const end = begin + run.size();
-      const char* lineStart = begin;
-      // The running k and the count live in locals: kept in members, each store of a value could
-      // change them, and every line would load them back.
-      int64_t k = k_;
-      size_t count = batch.count;
       bool bad = false;
-      for (const char* block = begin; block < end && count < RebuiltBatch::kMostValues && !bad; block += 64) {
-        for (uint64_t lfs = LineFeedBits(block, end); lfs != 0; lfs &= lfs - 1) {
-          const char* const lf = block + __builtin_ctzll(lfs);
-          int64_t d = 0;
-          if (!ReadShortDifference(lineStart, lf, readable, d) &&
-              ReadInt64(std::string_view(lineStart, static_cast<size_t>(lf + 1 - lineStart)), d) != 1) {
-            bad = true;
-            break;
-          }
-          k = Added(k, d);
-          values[count++] = k;
-          lineStart = lf + 1;
-          if (count == RebuiltBatch::kMostValues) break;
-        }
-      }
-      k_ = k;
-      batch.count = count;
-      stream_->SkipDeliveredText(static_cast<int32_t>(lineStart - begin));
+      const size_t taken =
+          RebuildDifferences(run, readable, k_, values, batch.count, RebuiltBatch::kMostValues, bad);
+      stream_->SkipDeliveredText(static_cast<int32_t>(taken));
       if (bad) {
         Fail(kDamagedInputError, "Diff value not found in line");
         batch.end = {0, error_, false};
@@ -159,7 +128,7 @@ void RebuiltKDecoder::FillValues(RebuiltBatch& batch) {
       batch.end = {0, error_, false};
       return;
     }
-    k_ = Added(k_, d);
+    k_ = AddedDifference(k_, d);
     values[batch.count++] = k_;
   }
 }

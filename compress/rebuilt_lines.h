@@ -1,5 +1,5 @@
-// The pieces of the expansion that rebuild k lines from difference text: the difference line readers
-// and the k line formatter. The Expand job and the reader of compressed inputs share them.
+// The pieces of the expansion that rebuild k lines from difference text: the difference line readers,
+// the running k, and the k line formatter. The Expand job and the reader of compressed inputs share them.
 #pragma once
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 
 #include "fileio/decimal_format.h"
 #include "fileio/eight_digits.h"
+#include "inputfile/vantrel_format.h"
 
 namespace kelvara {
 
@@ -117,6 +118,49 @@ inline bool ReadShortDifference(const char* start, const char* lf, const char* r
   const uint64_t v = eight_digits::Value(chunk, count);
   d = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
   return true;
+}
+
+// Differences wrap in 64 bits, as the compression made them.
+inline int64_t AddedDifference(int64_t k, int64_t d) {
+  return static_cast<int64_t>(static_cast<uint64_t>(k) + static_cast<uint64_t>(d));
+}
+
+// Rebuilds k values from the difference lines that `text` begins with (whole lines, each ending with
+// an LF): adds each line's difference to the running `k` and stores the sum at values[count++], until
+// `room` values are stored or a line holds no number (`bad` is then set). Bytes up to `readable` may be
+// read. Returns the bytes of the lines taken.
+[[gnu::always_inline]] inline size_t RebuildDifferences(std::string_view text, const char* readable,
+                                                        int64_t& k, int64_t* values, size_t& count,
+                                                        size_t room, bool& bad) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* lineStart = begin;
+  // The running k and the count live in locals: kept where the caller has them, each store of a value
+  // could change them, and every line would load them back.
+  int64_t running = k;
+  size_t filled = count;
+  bool stop = filled == room;
+  for (const char* block = begin; block < end && !stop; block += 64) {
+    for (uint64_t lfs = LineFeedBits(block, end); lfs != 0; lfs &= lfs - 1) {
+      const char* const lf = block + __builtin_ctzll(lfs);
+      int64_t d = 0;
+      if (!ReadShortDifference(lineStart, lf, readable, d) &&
+          ReadInt64(std::string_view(lineStart, static_cast<size_t>(lf + 1 - lineStart)), d) != 1) {
+        bad = stop = true;
+        break;
+      }
+      running = AddedDifference(running, d);
+      values[filled++] = running;
+      lineStart = lf + 1;
+      if (filled == room) {
+        stop = true;
+        break;
+      }
+    }
+  }
+  k = running;
+  count = filled;
+  return static_cast<size_t>(lineStart - begin);
 }
 
 }  // namespace kelvara
