@@ -115,11 +115,12 @@ int RunInfoCommand(const Command&, const CommandLine& line) {
       status = kExitFailed;
       continue;
     }
-    std::string text = json ? FormatInfoJson(info) : FormatInfoText(info);
+    // The text's path and header are shown as paths are everywhere; JSON escapes them its own way.
+    std::string text = json ? FormatInfoJson(info) : FormatInfoText(info, ShownPath);
     if (text.empty() || text.back() != '\n') text += '\n';
     // Lines of text are separated by a blank line; JSON objects come one per line.
     if (!json && !first) WriteStdout("\n");
-    WriteStdout(json ? text : shown.Apply(text));
+    WriteStdout(text);
     first = false;
   }
   return status;

@@ -34,7 +34,7 @@ class KLineTally {
       int64_t k = 0;
       fields = reader_.Read(line, k, baseN_);
       k_ = k;
-      firstK_ = static_cast<uint64_t>(k);
+      firstK_ = k;
     } else {
       int64_t k = k_;
       int32_t n = baseN_;
@@ -81,7 +81,7 @@ class KLineTally {
     info.hasK = lines_ != 0;
     if (!info.hasK) return;
     info.firstK = firstK_;
-    info.lastK = static_cast<uint64_t>(k_);
+    info.lastK = k_;
     info.baseN = baseN_;
     info.ascending = descents_ == 0;
     info.unparsedLines = unparsed_;
@@ -92,7 +92,7 @@ class KLineTally {
   KLineReader reader_;
   uint64_t lines_ = 0;
   int64_t k_ = 0;  // normalised k of the latest line
-  uint64_t firstK_ = 0;
+  int64_t firstK_ = 0;
   int32_t baseN_ = 0;
   uint64_t descents_ = 0;
   uint64_t unparsed_ = 0;

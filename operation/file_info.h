@@ -19,8 +19,8 @@ struct FileInfo {
   bool hasK = false;    // kLines > 0: the fields below that describe k's have values
   // Normalised at the base n, read as the operations read them: the first k line gives k and the base
   // n (a field it lacks is 0), a later line that lacks a field keeps the value before it.
-  uint64_t firstK = 0;
-  uint64_t lastK = 0;
+  int64_t firstK = 0;
+  int64_t lastK = 0;
   int32_t baseN = 0;
   bool ascending = true;           // normalised k's never go down (compared unsigned)
   uint64_t unparsedLines = 0;      // lines after the header that do not read as both k and n

@@ -38,11 +38,56 @@ size_t Utf8SequenceLength(std::string_view text, size_t at) {
   return length;
 }
 
-void AppendUnicodeEscape(std::string& out, unsigned char byte) {
+bool IsUtf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+    } else if (const size_t length = Utf8SequenceLength(text, at)) {
+      at += length;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// `text`, valid UTF-8, as a JSON string: its characters as they are but for those JSON must escape.
+std::string JsonString(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  out += "\\u00";
-  out += kHex[byte >> 4];
-  out += kHex[byte & 0xF];
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+// RFC 4648 base64, padded, as base64 -d and Python's base64 module take it.
+std::string Base64(std::string_view bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (size_t at = 0; at < bytes.size(); at += 3) {
+    const size_t left = bytes.size() - at;
+    uint32_t group = static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) << 16;
+    if (left > 1) group |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    if (left > 2) group |= static_cast<unsigned char>(bytes[at + 2]);
+    out += kDigits[(group >> 18) & 0x3F];
+    out += kDigits[(group >> 12) & 0x3F];
+    out += left > 1 ? kDigits[(group >> 6) & 0x3F] : '=';
+    out += left > 2 ? kDigits[group & 0x3F] : '=';
+  }
+  return out;
 }
 
 const char* YesNo(bool value) { return value ? "yes" : "no"; }
@@ -50,41 +95,18 @@ const char* TrueFalse(bool value) { return value ? "true" : "false"; }
 
 }  // namespace
 
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (size_t at = 0; at < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[at]);
-    if (c >= 0x80) {
-      if (const size_t length = Utf8SequenceLength(text, at)) {
-        out.append(text.substr(at, length));
-        at += length;
-      } else {
-        AppendUnicodeEscape(out, c);
-        ++at;
-      }
-      continue;
-    }
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      AppendUnicodeEscape(out, c);
-    } else {
-      out += static_cast<char>(c);
-    }
-    ++at;
-  }
-  out += '"';
-  return out;
+std::string JsonText(std::string_view bytes) {
+  if (IsUtf8(bytes)) return JsonString(bytes);
+  return "{\"bytes\":\"" + Base64(bytes) + "\"}";
 }
 
-std::string FormatInfoText(const FileInfo& info) {
+std::string FormatInfoText(const FileInfo& info, ShowText show) {
   const auto line = [](std::string name, const std::string& value) { return name + ": " + value + "\n"; };
-  const auto k = [&](uint64_t value) { return info.hasK ? std::to_string(value) : std::string("-"); };
+  const auto k = [&](int64_t value) { return info.hasK ? std::to_string(value) : std::string("-"); };
   std::string out;
-  out += line("file", info.path);
+  out += line("file", show(info.path));
   out += line("kind", info.compressed ? "compressed" : "text");
-  out += line("header", info.header);
+  out += line("header", show(info.header));
   out += line("header valid", YesNo(info.headerValid));
   out += line("p", info.headerValid ? std::to_string(info.p) : "-");
   out += line("k lines", std::to_string(info.kLines));
@@ -104,9 +126,9 @@ std::string FormatInfoJson(const FileInfo& info) {
     return known ? std::to_string(value) : std::string("null");
   };
   std::string out = "{";
-  out += "\"file\":" + JsonString(info.path);
+  out += "\"file\":" + JsonText(info.path);
   out += ",\"kind\":" + std::string(info.compressed ? "\"compressed\"" : "\"text\"");
-  out += ",\"header\":" + JsonString(info.header);
+  out += ",\"header\":" + JsonText(info.header);
   out += ",\"header_valid\":" + std::string(TrueFalse(info.headerValid));
   out += ",\"p\":" + number(info.headerValid, info.p);
   out += ",\"k_lines\":" + std::to_string(info.kLines);

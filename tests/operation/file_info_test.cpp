@@ -1,12 +1,14 @@
 // Info as a plain call: the fields it reads from small files, shown as text, its errors, and JSON that
-// a JSON parser takes back to the same values.
+// a JSON parser takes back to the same values, bytes that are not UTF-8 too.
 #include "operation/file_info.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,6 +26,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+std::string AsItIs(std::string_view text) { return std::string(text); }
+
 struct InfoCase {
   const char* name;
   std::string input;
@@ -40,7 +44,7 @@ TEST_P(Info, ReadsTheFieldsAsTheOperationsReadTheFile) {
   RecordingReporter reporter;
   ASSERT_EQ(ReadFileInfo(path, info, reporter), RunOutcome::Completed);
   EXPECT_EQ(reporter.said, Lines{});
-  EXPECT_EQ(FormatInfoText(info),
+  EXPECT_EQ(FormatInfoText(info, AsItIs),
             "file: " + path + "\n" + c.text + "size: " + std::to_string(c.input.size()) + " bytes\n");
 }
 
@@ -74,10 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "kind: text\nheader: " + kLongHeader +
                      "\nheader valid: yes\np: 7\nk lines: 2\nfirst k: 3\nlast k: 4\n"
                      "base n: 10\nascending: yes\nunparsed lines: 0\nfirst unparsed line: -\n"},
-        // Compared unsigned, as the merges compare: -1 is the largest k.
+        // Shown signed, as the file holds them, but compared unsigned, as the merges compare: -1 is the
+        // largest k, and -5 comes after 3.
         InfoCase{"NegativeKIsTheLargest", "7:x\n5 10\n-1 10\n",
                  "kind: text\nheader: 7:x\nheader valid: yes\np: 7\nk lines: 2\nfirst k: 5\n"
-                 "last k: 18446744073709551615\nbase n: 10\nascending: yes\nunparsed lines: 0\n"
+                 "last k: -1\nbase n: 10\nascending: yes\nunparsed lines: 0\n"
+                 "first unparsed line: -\n"},
+        InfoCase{"NegativeFirstK", "7:x\n-5 10\n3 10\n",
+                 "kind: text\nheader: 7:x\nheader valid: yes\np: 7\nk lines: 2\nfirst k: -5\n"
+                 "last k: 3\nbase n: 10\nascending: no\nunparsed lines: 0\n"
                  "first unparsed line: -\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -110,7 +119,7 @@ TEST(InfoRun, ReportsErrorsNamingTheFileAndShowsProgress) {
     EXPECT_EQ(reporter.said, (Lines{"progress: 100000", "progress: 200000"}));
     EXPECT_FALSE(info.compressed);
     EXPECT_EQ(info.kLines, 250000u);
-    EXPECT_EQ(info.lastK, 250000u);
+    EXPECT_EQ(info.lastK, 250000);
   }
   {
     RecordingReporter reporter;
@@ -137,6 +146,15 @@ TEST(InfoRun, APipesSizeIsWhatCameThroughIt) {
 #endif
 }
 
+// The front end decides how a path and a header reach a terminal: both must go through its `show`.
+TEST(InfoText, ShowsThePathAndTheHeaderThroughTheFrontEnd) {
+  FileInfo info;
+  info.path = "a\x1b.txt";
+  info.header = "7:\x1b[2J";
+  const std::string text = FormatInfoText(info, [](std::string_view) { return std::string("(shown)"); });
+  EXPECT_EQ(text.rfind("file: (shown)\nkind: text\nheader: (shown)\nheader valid: no\n", 0), 0u) << text;
+}
+
 TEST(InfoJson, WritesEveryFieldWithNullForWhatIsMissing) {
   FileInfo info;
   info.path = "a.txt";
@@ -145,15 +163,15 @@ TEST(InfoJson, WritesEveryFieldWithNullForWhatIsMissing) {
   info.p = 12;
   info.kLines = 3;
   info.hasK = true;
-  info.firstK = 1;
-  info.lastK = 18446744073709551615u;
+  info.firstK = INT64_MIN;
+  info.lastK = -1;
   info.baseN = 10;
   info.unparsedLines = 1;
   info.firstUnparsedLine = 3;
   info.size = 31;
   EXPECT_EQ(FormatInfoJson(info),
             R"({"file":"a.txt","kind":"text","header":"12:rest","header_valid":true,"p":12,"k_lines":3,)"
-            R"("first_k":1,"last_k":18446744073709551615,"base_n":10,"ascending":true,"unparsed_lines":1,)"
+            R"("first_k":-9223372036854775808,"last_k":-1,"base_n":10,"ascending":true,"unparsed_lines":1,)"
             R"("first_unparsed_line":3,"size":31})");
   FileInfo empty;
   empty.path = "b.gz";
@@ -164,27 +182,31 @@ TEST(InfoJson, WritesEveryFieldWithNullForWhatIsMissing) {
             R"("first_unparsed_line":null,"size":0})");
 }
 
-TEST(InfoJson, EscapesStringsAndPassesValidUtf8) {
+// Valid UTF-8 is a string, escaped only where JSON must; anything else is an object of the bytes in
+// base64, which no string could stand for.
+TEST(InfoJson, GivesTextAsAStringAndOtherBytesInBase64) {
   struct Case {
     std::string text;
     std::string json;
   };
   const Case cases[] = {
+      {"", R"("")"},
       {"a\"b\\c/", R"("a\"b\\c/")"},
-      {"\x01\t\x1f\x7f", "\"\\u0001\\u0009\\u001f\x7f\""},
+      {std::string("\x01\t\x1f\x7f\0", 5), "\"\\u0001\\u0009\\u001f\x7f\\u0000\""},
       {"caf\xC3\xA9 \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xF0\x9F\x98\x80\""},  // é and an emoji
-      {"\xFF", R"("\u00ff")"},
-      {"\xC3", R"("\u00c3")"},                                // cut short
-      {"\xC3(", R"("\u00c3(")"},                              // not followed by a continuation byte
-      {"\xC0\xAF", R"("\u00c0\u00af")"},                      // overlong
-      {"\xED\xA0\x80", R"("\u00ed\u00a0\u0080")"},            // a surrogate
-      {"\xF4\x90\x80\x80", R"("\u00f4\u0090\u0080\u0080")"},  // above U+10FFFF
+      {"\xFF", R"({"bytes":"/w=="})"},
+      {"\xC3", R"({"bytes":"ww=="})"},                  // cut short
+      {"\xC3(", R"({"bytes":"wyg="})"},                 // not followed by a continuation byte
+      {"\xC0\xAF", R"({"bytes":"wK8="})"},              // overlong
+      {"\xED\xA0\x80", R"({"bytes":"7aCA"})"},          // a surrogate
+      {"\xF4\x90\x80\x80", R"({"bytes":"9JCAgA=="})"},  // above U+10FFFF
+      {"bad\xE9\xFF.txt", R"({"bytes":"YmFk6f8udHh0"})"},
   };
-  for (const Case& c : cases) EXPECT_EQ(JsonString(c.text), c.json);
+  for (const Case& c : cases) EXPECT_EQ(JsonText(c.text), c.json) << c.json;
 }
 
-// The JSON of real files, parsed by Python's json module: each header must come back as its UTF-8
-// text, with each invalid byte as the Latin-1 character of its value.
+// The JSON of real files, parsed by Python's json module: each header must come back as its very bytes,
+// from the string or from the base64 of the object.
 TEST(InfoJson, PythonParsesItBackToTheSameValues) {
   if (std::system("python3 -c pass") != 0) GTEST_SKIP() << "no python3";
   ScratchDir dir;
@@ -200,13 +222,16 @@ TEST(InfoJson, PythonParsesItBackToTheSameValues) {
     lines += FormatInfoJson(info) + "\n";
   }
   const std::string json = dir.Write("info.jsonl", lines);
-  const std::string check = dir.Write("check.py", R"(import json, sys
-expected = ["12:plain", "5:\"quoted\" \\ back\tslash\x01", "7:caf\u00e9 \u00ff\u00c3(\u00ed\u00a0\u0080", "not valid"]
+  const std::string check = dir.Write("check.py", R"(import base64, json, sys
+expected = [b"12:plain", b"5:\"quoted\" \\ back\tslash\x01", b"7:caf\xc3\xa9 \xff\xc3(\xed\xa0\x80", b"not valid"]
 keys = ["file", "kind", "header", "header_valid", "p", "k_lines", "first_k", "last_k", "base_n", "ascending",
         "unparsed_lines", "first_unparsed_line", "size"]
 with open(sys.argv[1], encoding="utf-8") as f:
     rows = [json.loads(line) for line in f]
-assert [r["header"] for r in rows] == expected, [r["header"] for r in rows]
+def raw(value):
+    return value.encode("utf-8") if isinstance(value, str) else base64.b64decode(value["bytes"], validate=True)
+assert [raw(r["header"]) for r in rows] == expected, [r["header"] for r in rows]
+assert isinstance(rows[2]["header"], dict) and all(isinstance(r["header"], str) for r in rows[:2] + rows[3:])
 assert all(list(r) == keys for r in rows)
 assert [r["p"] for r in rows] == [12, 5, 7, None]
 assert all(r["k_lines"] == 2 and r["unparsed_lines"] == 1 and r["first_unparsed_line"] == 3 for r in rows)
