@@ -24,10 +24,12 @@ const StopToken& RunStop();
 int StopSignal();
 
 // After a run that a signal stopped before it completed: prints the log lines so far, removes every
-// regular file the run opened for writing and says so on stderr, "interrupted; removed <file>" (just
-// "interrupted" when it removed none: a device or a FIFO is not the run's to remove, nor a file that
-// another run has made anew or holds open since). A second signal, before or during this, removes
-// them at once and ends the program.
+// regular file the run opened for writing, however many, and says so on stderr, "interrupted; removed
+// <file>", also for those the run discarded itself (just "interrupted" when none went: a device or a
+// FIFO is not the run's to remove, nor a file that another run has made anew or holds open since). A
+// file written through a symbolic link is emptied instead, "interrupted; emptied <file>": neither the
+// link nor its target is the run's to delete. A second signal, before or during this, removes them at
+// once and ends the program.
 void RemoveStoppedOutputs();
 // After a run that completed: its outputs are whole, and stay whatever signal comes now.
 void KeepOutputs();

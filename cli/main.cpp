@@ -44,13 +44,23 @@ const kelvara::cli::CommandOption* FindOption(const Command& command, const std:
   return nullptr;
 }
 
-// Arguments after the command are field texts, verbatim, even when they begin with '-': everything
-// but the command's own options goes behind "--". An unknown command or a surplus argument is reported
-// here, in the tool's own words.
+// The program's own options are options wherever they stand, up to a "--" that ends them: -y/--yes, -h/--help
+// and the options of every command (one that this command does not take is a usage error). Any other
+// argument is a field text, verbatim, even when it begins with '-' (a negative number, "-" for a stream).
+// The result puts the global options first, the command's options next and its positionals behind
+// "--", for the parser. An unknown command or a surplus argument is reported here, in the tool's own words.
 struct NormalizedArguments {
   std::vector<std::string> args;
   std::string error;
 };
+
+bool IsOwnOption(const std::string& name) {
+  if (name == "-y" || name == "--yes" || name == "-h" || name == "--help") return true;
+  for (const Command& command : kelvara::cli::Commands()) {
+    if (FindOption(command, name) != nullptr) return true;
+  }
+  return false;
+}
 
 NormalizedArguments NormalizeArguments(const std::vector<std::string>& args) {
   NormalizedArguments result;
@@ -63,36 +73,67 @@ NormalizedArguments NormalizeArguments(const std::vector<std::string>& args) {
     result.error = "unknown command '" + args[i] + "'";
     return result;
   }
-  out.push_back(args[i++]);
+  const std::string name = command->name;
+  std::vector<std::string> options{args[i++]};
   std::vector<std::string> positionals;
-  // -h and --help ask for help only where no value follows them: in a value's place they are a value.
-  const auto isFlag = [command](const std::string& arg) {
-    const auto* option = FindOption(*command, arg);
-    return option != nullptr && option->valueName == nullptr;
-  };
-  const auto isHelpName = [](const std::string& arg) { return arg == "-h" || arg == "--help"; };
-  size_t trailingOptions = args.size();  // from here on, no value
-  while (trailingOptions > i &&
-         (isFlag(args[trailingOptions - 1]) || isHelpName(args[trailingOptions - 1]))) {
-    --trailingOptions;
-  }
+  bool optionsEnded = false;
   for (; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const auto* option = FindOption(*command, arg);
-    if (option != nullptr && option->valueName != nullptr) {
-      out.push_back(arg);
-      if (i + 1 < args.size()) out.push_back(args[++i]);
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      positionals.push_back(arg);
       continue;
     }
-    const bool isHelp = isHelpName(arg) && i >= trailingOptions;
-    const bool isOption = isHelp || isFlag(arg);
-    (isOption ? out : positionals).push_back(arg);
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    // "--name=value" is "--name value".
+    const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string optionName = arg.substr(0, equals);
+    if (!IsOwnOption(optionName)) {
+      positionals.push_back(arg);
+      continue;
+    }
+    const bool yes = optionName == "-y" || optionName == "--yes";
+    if (yes || optionName == "-h" || optionName == "--help") {
+      if (equals != std::string::npos) {
+        result.error = optionName + " takes no value";
+        return result;
+      }
+      (yes ? out : options).push_back(arg);
+      continue;
+    }
+    const auto* option = FindOption(*command, optionName);
+    if (option == nullptr) {
+      result.error = name + " has no option " + optionName;
+      return result;
+    }
+    if (option->valueName == nullptr) {
+      if (equals != std::string::npos) {
+        result.error = optionName + " takes no value";
+        return result;
+      }
+      options.push_back(arg);
+      continue;
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      result.error = optionName + " needs a value (" + option->valueName + ")";
+      return result;
+    }
+    // Glued to its name, a value that begins with '-' cannot pass for an option.
+    options.push_back(optionName + "=" + value);
   }
   if (command->repeated < 0 && positionals.size() > command->argumentNames.size()) {
-    result.error = std::string(command->name) + " takes " + std::to_string(command->argumentNames.size()) +
+    result.error = name + " takes " + std::to_string(command->argumentNames.size()) +
                    " arguments; unexpected: " + positionals[command->argumentNames.size()];
     return result;
   }
+  out.insert(out.end(), options.begin(), options.end());
   out.push_back("--");
   out.insert(out.end(), positionals.begin(), positionals.end());
   return result;
@@ -128,8 +169,10 @@ std::string UsageFooter() {
   }
   text +=
       "\nEach argument is the text of the form field it stands for, verbatim: a number that does not\n"
-      "parse reads as 0, and a value beginning with '-' is a value. An existing output is overwritten\n"
-      "only after a Yes: --yes gives it, a terminal is asked, anything else answers No.\n"
+      "parse reads as 0. Options may stand anywhere, up to a \"--\" that ends them; any other argument\n"
+      "that begins with '-' is a value (a file named like an option is reached as ./--yes or after\n"
+      "\"--\"). An existing output is overwritten only after a Yes: --yes gives it, a terminal is\n"
+      "asked, anything else answers No.\n"
       "An input of \"-\" is standard input (one input at most), an output of \"-\" standard output.\n"
       "Inputs may be compressed Vantrel files: they are recognised by their content and read as\n"
       "their expansion.\n"

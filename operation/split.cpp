@@ -13,6 +13,7 @@
 #include "fileio/error_text.h"
 #include "fileio/line_copier.h"
 #include "fileio/line_view.h"
+#include "fileio/run_control.h"
 #include "fileio/text_file.h"
 #include "operation/frame.h"
 #include "operation/messages.h"
@@ -27,6 +28,8 @@ constexpr uint64_t kProgressInterval = 100000;
 // Every part gets the header line, so it is held whole; a longer one is refused rather than held.
 constexpr size_t kMaxHeaderChars = size_t{1} << 20;
 constexpr uint64_t kUnlimited = std::numeric_limits<uint64_t>::max();
+// A No to the overwrite question.
+constexpr const char* kSplitAborted = "Split aborted.";
 
 // How many k lines each part takes.
 struct Shares {
@@ -132,7 +135,7 @@ class SplitRun {
 bool SplitRun::CheckPartName(const std::string& path) {
   if (!CheckDistinctOutput(reporter_, {"output file", path}, {{"input file", request_.inPath}}, true))
     return false;
-  return ConfirmOverwrite(reporter_, path, text::kMergeAborted);
+  return ConfirmOverwrite(reporter_, path, kSplitAborted);
 }
 
 // Opens the next part and writes the header line into it; `checked` when its name was checked ahead.
@@ -170,11 +173,11 @@ bool SplitRun::FinishPart() {
 }
 
 // Finishes the part in hand and opens the next one that takes a line; parts whose share is empty get
-// the header alone on the way.
+// the header alone on the way. False also when a stop ends the run: there may be many such parts.
 bool SplitRun::StartNextPart(bool checked) {
   if (part_ && !FinishPart()) return false;
   for (;;) {
-    if (!OpenPart(checked)) return false;
+    if (reporter_.StopRequested() || !OpenPart(checked)) return false;
     if (shares_.Of(nextPart_ - 1) != 0) return true;
     if (!FinishPart()) return false;
   }
@@ -183,9 +186,10 @@ bool SplitRun::StartNextPart(bool checked) {
 RunOutcome SplitRun::Abandon() {
   copier_.reset();
   part_.reset();  // closed: a file that is open cannot be removed on Windows
+  // Through a link, a part is emptied rather than removed: neither the link nor its target is the run's.
   for (uint64_t index = 0; index < nextPart_; ++index) {
     const std::string path = PartName(index);
-    if (int error = os::RemoveFile(path)) {
+    if (int error = DiscardOutput(path)) {
       reporter_.LogError("*E* Unable to remove the part " + path + ".  " + ErrorText(error));
     }
   }
@@ -225,7 +229,7 @@ RunOutcome SplitRun::Run() {
   }
   // Nothing is written before every part may be.
   for (uint64_t index = 0; index < request_.parts; ++index) {
-    if (!CheckPartName(PartName(index))) return RunOutcome::EndedEarly;
+    if (reporter_.StopRequested() || !CheckPartName(PartName(index))) return RunOutcome::EndedEarly;
   }
   const uint64_t total = CountLines(reporter_, in_);
   if (in_.ReadError() != 0) return ReportReadError(reporter_, in_);
@@ -295,7 +299,7 @@ RunOutcome SplitRun::Copy(uint64_t reads) {
   // The parts that no line reached: header alone. Without k lines, --lines still writes one part.
   const uint64_t parts = checked ? shares_.parts : std::max<uint64_t>(nextPart_, 1);
   while (nextPart_ < parts) {
-    if (!OpenPart(checked) || !FinishPart()) return Abandon();
+    if (reporter_.StopRequested() || !OpenPart(checked) || !FinishPart()) return Abandon();
   }
   reporter_.Log("Split done, " + std::to_string(lines_) + " k lines in " + std::to_string(nextPart_) +
                 " files");

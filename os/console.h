@@ -68,20 +68,25 @@ class StopSignalsBlocked {
 };
 
 // What it takes to remove an output later, even from a signal handler: where the file is (through any
-// link: its target) and which file it is, taken while the program holds it open.
+// link: its target) and which file it is, taken while the program holds it open. Never changed once
+// recorded, so that a signal handler may read it.
 struct OutputRecord {
-  char path[4096];  // NUL-terminated
+  std::string path;  // the file written: a link's target
   FileId id;
+  bool throughLink = false;  // the path given was a symbolic link
 };
 // Records the file `file`, open under `path`. False when it is no regular file on a disk (a device or
 // a FIFO is not the program's to remove) or cannot be told apart.
 bool RecordOutput(const std::string& path, FileHandle file, OutputRecord& record);
-// Removes the recorded file, once the program has closed it, if its path still leads to that very
-// file and nobody else holds it open: a file that another run has made anew or holds now stays.
-bool RemoveOutput(const OutputRecord& record);
+// What became of a recorded output: a file reached through a symbolic link is not the run's to delete,
+// nor is the link; it is emptied instead, since the write went there and a cut output must not stay.
+enum class OutputRemoval { kNone, kRemoved, kEmptied };
+// Removes (or empties) the recorded file, once the program has closed it, if its path still leads to that
+// very file and nobody else holds it open: a file that another run has made anew or holds now stays.
+OutputRemoval RemoveOutput(const OutputRecord& record);
 // The same while the program itself may still hold the file, from a signal handler: async-signal-safe,
-// and it tests only that the path still leads to the recorded file (POSIX only; false on Windows).
-bool RemoveHeldOutput(const OutputRecord& record) noexcept;
+// and it tests only that the path still leads to the recorded file (POSIX only; kNone on Windows).
+OutputRemoval RemoveHeldOutput(const OutputRecord& record) noexcept;
 // Writes `text` to stderr unbuffered; async-signal-safe.
 void WriteToStderr(const char* text) noexcept;
 

@@ -63,6 +63,10 @@ std::string FolderOf(const std::string& path);
 // there), for an output that must not stay behind. Only a regular file on a disk goes: a folder, a
 // device or a pipe stays, refused as EISDIR or EINVAL (ERROR_DIRECTORY or ERROR_INVALID_FUNCTION).
 ErrorCode RemoveFile(const std::string& path);
+// Discards an output of a run that did not complete: as RemoveFile, but through a symbolic link neither
+// the link nor its target goes, as the run made neither: the target, where the write went, is emptied,
+// so that no cut output stays. `emptied` tells which was done.
+ErrorCode DiscardOutput(const std::string& path, bool& emptied);
 
 // The outcome of one read.
 struct ReadResult {

@@ -65,10 +65,12 @@ sigset_t StopSignalSet() {
 
 bool RecordOutput(const std::string& path, FileHandle file, OutputRecord& record) {
   if (!HasSize(file) || Identify(file, record.id) != 0) return false;
-  // The file a link leads to is the one written, and the one to remove.
+  // The file a link leads to is the one written.
   char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) == nullptr || strlen(resolved) >= sizeof record.path) return false;
-  strcpy(record.path, resolved);
+  if (realpath(path.c_str(), resolved) == nullptr) return false;
+  struct stat entry;
+  record.throughLink = lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
+  record.path = resolved;
   return true;
 }
 
@@ -79,22 +81,38 @@ bool IsRecordedFile(const struct stat& info, const OutputRecord& record) {
          FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)} == record.id;
 }
 
+// Empties the recorded file, reached through a link, if the path still leads to it (and, `unheld`, if
+// nobody else holds it). Async-signal-safe.
+OutputRemoval EmptyRecordedFile(const OutputRecord& record, bool unheld) noexcept {
+  const int fd = open(record.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return OutputRemoval::kNone;
+  struct stat info;
+  const bool emptied = fstat(fd, &info) == 0 && IsRecordedFile(info, record) &&
+                       (!unheld || flock(fd, LOCK_EX | LOCK_NB) == 0) && ftruncate(fd, 0) == 0;
+  close(fd);
+  return emptied ? OutputRemoval::kEmptied : OutputRemoval::kNone;
+}
+
 }  // namespace
 
-bool RemoveOutput(const OutputRecord& record) {
-  const int fd = open(record.path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+OutputRemoval RemoveOutput(const OutputRecord& record) {
+  if (record.throughLink) return EmptyRecordedFile(record, true);
+  const int fd = open(record.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return OutputRemoval::kNone;
   struct stat info;
   // Another writer holds its lock on a file it opened; while this one holds the lock, none can.
   const bool removed = fstat(fd, &info) == 0 && IsRecordedFile(info, record) &&
-                       flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(record.path) == 0;
+                       flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(record.path.c_str()) == 0;
   close(fd);
-  return removed;
+  return removed ? OutputRemoval::kRemoved : OutputRemoval::kNone;
 }
 
-bool RemoveHeldOutput(const OutputRecord& record) noexcept {
+OutputRemoval RemoveHeldOutput(const OutputRecord& record) noexcept {
+  if (record.throughLink) return EmptyRecordedFile(record, false);
   struct stat info;
-  return lstat(record.path, &info) == 0 && IsRecordedFile(info, record) && unlink(record.path) == 0;
+  const bool removed =
+      lstat(record.path.c_str(), &info) == 0 && IsRecordedFile(info, record) && unlink(record.path.c_str()) == 0;
+  return removed ? OutputRemoval::kRemoved : OutputRemoval::kNone;
 }
 
 void WriteToStderr(const char* text) noexcept {

@@ -199,6 +199,27 @@ ErrorCode RemoveFile(const std::string& path) {
   return unlink(resolved) == 0 ? 0 : errno;
 }
 
+ErrorCode DiscardOutput(const std::string& path, bool& emptied) {
+  emptied = false;
+  struct stat entry;
+  if (lstat(path.c_str(), &entry) != 0) return errno;
+  if (!S_ISLNK(entry.st_mode)) return RemoveFile(path);
+  const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat info;
+  ErrorCode error = 0;
+  if (fstat(fd, &info) != 0) {
+    error = errno;
+  } else if (!S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  } else if (ftruncate(fd, 0) != 0) {
+    error = errno;
+  }
+  close(fd);
+  emptied = error == 0;
+  return error == 0 ? 0 : Fail(error);
+}
+
 ErrorCode CreateExclusive(const std::string& path, FileHandle& file) {
   // O_EXCL also refuses a link, even a dangling one: nothing is ever written through it.
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

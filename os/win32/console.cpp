@@ -53,29 +53,36 @@ BOOL WINAPI OnControlEvent(DWORD event) {
 
 bool RecordOutput(const std::string& path, FileHandle file, OutputRecord& record) {
   // A device (NUL, CON) or a pipe is not the run's to remove; only a file on a disk is.
-  if (!HasSize(file) || Identify(file, record.id) != 0 || path.size() >= sizeof record.path) return false;
-  path.copy(record.path, path.size());
-  record.path[path.size()] = '\0';
+  if (!HasSize(file) || Identify(file, record.id) != 0) return false;
+  const DWORD attributes = GetFileAttributesW(win32::SystemPath(path).c_str());
+  record.throughLink = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  record.path = path;
   return true;
 }
 
-bool RemoveOutput(const OutputRecord& record) {
+OutputRemoval RemoveOutput(const OutputRecord& record) {
   // Shared with nobody: the open fails while anyone else holds the file. The file goes when this
-  // handle closes, and only once it is known to be the recorded one.
-  const HANDLE file = CreateFileW(win32::SystemPath(record.path).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+  // handle closes, and only once it is known to be the recorded one; through a link it is emptied.
+  const DWORD access = record.throughLink ? GENERIC_WRITE : DELETE;
+  const HANDLE file = CreateFileW(win32::SystemPath(record.path).c_str(), access, 0, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) return OutputRemoval::kNone;
   FileId id;
-  FILE_DISPOSITION_INFO disposition{TRUE};
-  const bool removed =
-      Identify(FileHandle(reinterpret_cast<std::intptr_t>(file)), id) == 0 && id == record.id &&
-      SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+  bool done = Identify(FileHandle(reinterpret_cast<std::intptr_t>(file)), id) == 0 && id == record.id;
+  if (done && record.throughLink) {
+    FILE_END_OF_FILE_INFO end{};
+    done = SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end);
+  } else if (done) {
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    done = SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+  }
   CloseHandle(file);
-  return removed;
+  if (!done) return OutputRemoval::kNone;
+  return record.throughLink ? OutputRemoval::kEmptied : OutputRemoval::kRemoved;
 }
 
 // A file this program holds open cannot be deleted on Windows.
-bool RemoveHeldOutput(const OutputRecord&) noexcept { return false; }
+OutputRemoval RemoveHeldOutput(const OutputRecord&) noexcept { return OutputRemoval::kNone; }
 
 void WriteToStderr(const char* text) noexcept {
   DWORD written = 0;

@@ -110,6 +110,24 @@ ErrorCode RemoveFile(const std::string& path) {
   return DeleteFileW(target.c_str()) ? 0 : static_cast<ErrorCode>(GetLastError());
 }
 
+ErrorCode DiscardOutput(const std::string& path, bool& emptied) {
+  emptied = false;
+  const std::wstring target = SystemPath(path);
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return static_cast<ErrorCode>(GetLastError());
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return RemoveFile(path);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    SetLastError(ERROR_DIRECTORY);
+    return ERROR_DIRECTORY;
+  }
+  const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return static_cast<ErrorCode>(GetLastError());
+  CloseHandle(file);
+  emptied = true;
+  return 0;
+}
+
 ErrorCode CreateExclusive(const std::string& path, FileHandle& file) {
   return Open(path, GENERIC_WRITE, 0, CREATE_NEW, file);
 }

@@ -181,7 +181,7 @@ TEST(Split, ANoToTheOverwriteQuestionLeavesNothingWritten) {
     EXPECT_EQ(RunSplit({in, dir / "a", 3, 0}, reporter), RunOutcome::EndedEarly);
     EXPECT_EQ(reporter.said,
               (Lines{"log: Input Line 1 is 5:a", "snapshot",
-                     "ask: File " + kept + " already exists, overwrite it?", "log: Merge aborted."}));
+                     "ask: File " + kept + " already exists, overwrite it?", "log: Split aborted."}));
     EXPECT_EQ(PartsIn(dir, "a"), Lines{"a01"});
     EXPECT_EQ(ReadAll(kept), "kept\n");
   }
@@ -194,7 +194,7 @@ TEST(Split, ANoToTheOverwriteQuestionLeavesNothingWritten) {
     EXPECT_EQ(
         reporter.said,
         (Lines{"log: Input Line 1 is 5:a", "snapshot", "log: Wrote " + (dir / "b00") + ", 1 k lines",
-               "snapshot", "ask: File " + kept + " already exists, overwrite it?", "log: Merge aborted."}));
+               "snapshot", "ask: File " + kept + " already exists, overwrite it?", "log: Split aborted."}));
     EXPECT_EQ(PartsIn(dir, "b"), Lines{"b01"});
     EXPECT_EQ(ReadAll(kept), "kept\n");
   }
@@ -223,14 +223,11 @@ TEST(Split, AStoppedRunLeavesNoPart) {
     EXPECT_EQ(PartsIn(dir, "a"), Lines{});
   }
   {
-    // By lines the first look at a stop is at line 100000: three parts are finished by then.
+    // By lines a stop is looked at before each part opens: asked before the start, no part is written.
     RecordingReporter reporter;
     reporter.stop.Request();
     EXPECT_EQ(RunSplit({in, dir / "b", 0, 30000}, reporter), RunOutcome::EndedEarly);
-    EXPECT_EQ(std::count_if(reporter.said.begin(), reporter.said.end(),
-                            [](const std::string& line) { return line.rfind("log: Wrote ", 0) == 0; }),
-              3);
-    EXPECT_EQ(reporter.said.back(), "snapshot");
+    EXPECT_EQ(reporter.said, (Lines{"log: Input Line 1 is 5:a", "snapshot"}));
     EXPECT_EQ(PartsIn(dir, "b"), Lines{});
   }
   {
