@@ -9,6 +9,7 @@ namespace kelvara {
 std::string ErrorText(int errorNumber) {
   if (errorNumber == kFileShrankError) return kFileShrankText;
   if (errorNumber == kDamagedInputError) return kDamagedInputText;
+  if (errorNumber == os::kDeviceNameError) return os::kDeviceNameText;
   return os::ErrorText(errorNumber);
 }
 

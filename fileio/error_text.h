@@ -24,7 +24,8 @@ inline constexpr const char* kFileShrankText = "The file became shorter while it
 
 inline constexpr const char* kDamagedInputText = "The compressed data is damaged.";
 
-// The system's text for the error code `errorNumber` (or kFileShrankText, kDamagedInputText);
+// The system's text for the error code `errorNumber` (or kFileShrankText, kDamagedInputText,
+// os::kDeviceNameText);
 // kUnknownErrorText for 0 or a code it does not know.
 std::string ErrorText(int errorNumber);
 // The text for a failed open: a refusal under the sharing rules reads as Windows words it on every

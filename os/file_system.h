@@ -18,6 +18,14 @@ using ErrorCode = int;
 // Text for an error code the system has no description for.
 inline constexpr const char* kUnknownErrorText = "Unknown Win32 error.";
 
+// The refusal of an output whose name Windows takes for a device (NUL, CON, AUX, COM1, "aux.txt"):
+// written to, nothing would be made. No system code is negative.
+inline constexpr ErrorCode kDeviceNameError = -0x7ffffffd;
+inline constexpr const char* kDeviceNameText = "The name is that of a device, not of a file.";
+// Whether Windows takes the last part of `path` for a device: CON, PRN, AUX, NUL, COM1-9 or LPT1-9,
+// in any case, with any extension and trailing blanks ("Aux.txt", "nul "). Used on Windows only.
+bool IsDeviceName(const std::string& path);
+
 // An open file of the system. Small and copyable; it does not close itself: whoever opened it owns it.
 class FileHandle {
  public:

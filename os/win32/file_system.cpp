@@ -46,7 +46,18 @@ ErrorCode OpenForReading(const std::string& path, ReadSharing sharing, FileHandl
   return Open(path, GENERIC_READ, share, OPEN_EXISTING, file);
 }
 
+namespace {
+
+// An output under a device's name would vanish into the device: refused, as a folder is.
+ErrorCode RefuseDevice() {
+  SetLastError(ERROR_INVALID_NAME);
+  return kDeviceNameError;
+}
+
+}  // namespace
+
 ErrorCode CreateNew(const std::string& path, FileHandle& file) {
+  if (IsDeviceName(path)) return RefuseDevice();
   std::wstring target = SystemPath(path);
   // A folder under the name stays, and is named as what it is: the create would say "The file exists".
   const DWORD attributes = GetFileAttributesW(target.c_str());
@@ -83,6 +94,7 @@ ErrorCode CreateNew(const std::string& path, FileHandle& file) {
 }
 
 ErrorCode OpenForWriting(const std::string& path, FileHandle& file) {
+  if (IsDeviceName(path)) return RefuseDevice();
   // Readers may share the file, a second writer may not.
   return Open(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, file);
 }
