@@ -1,16 +1,23 @@
-// The expansion of a compressed input, made into the reader's block as it asks: the stored header and
-// first k line, then a k line rebuilt from each difference, every line with CR LF, byte for byte what
-// Expand writes. What makes Expand fail makes the input damaged.
+// Compressed inputs: recognised by their content, and read as their expansion, made into the reader's
+// block as it asks: the stored header and first k line, then a k line rebuilt from each difference,
+// every line with CR LF, byte for byte what Expand writes. What makes Expand fail makes the input
+// damaged.
 #include "compress/compressed_input.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
+#include "compress/block_stream.h"
+#include "compress/lzw_codec.h"
 #include "compress/rebuilt_k_batches.h"
 #include "fileio/hand_over.h"
+#include "fileio/text_file.h"
+#include "inputfile/vantrel_format.h"
 
 namespace kelvara {
 
@@ -131,18 +138,115 @@ class CompressedInput : public InputSource {
   OneSlotHandOver<RebuiltBatch*> worker_{[this](RebuiltBatch* const& batch) { FillAhead(*batch); }};
 };
 
-}  // namespace
+// How far text is what Compress stores: its header line (the first read of the input: up to 389
+// characters, any but NUL, and its LF), its first k line (the same, "k n" as ReadKLine takes it), then
+// a difference line per k line, as FormatInt64 writes it, every line ended with LF.
+enum class Shape {
+  kBroken,  // no text that starts so is stored
+  kOpen,    // the start of such text
+  kWhole,   // such text, whole
+};
 
-bool LooksCompressed(std::string_view head) {
-  if (head.empty()) return false;
-  const auto first = static_cast<unsigned char>(head[0]);
-  return first < 0x20 && first != '\t' && first != '\n' && first != '\r';
+// A read of the input gives up to TextFileC::kMaxReadChars characters; a stored line without its own
+// LF gets one.
+constexpr size_t kStoredChars = TextFileC::kMaxReadChars;
+
+// Whether `digits`, after a '-' when `negative`, is a difference as FormatInt64 writes it, or for an
+// `open` line can still become one.
+bool IsDifference(std::string_view digits, bool negative, bool open) {
+  if (digits.empty()) return open;
+  if (digits[0] == '0' && (negative || digits.size() > 1)) return false;
+  if (digits.size() < 19) return true;
+  return digits.size() == 19 && digits <= (negative ? "9223372036854775808" : "9223372036854775807");
 }
 
-std::unique_ptr<InputSource> OpenCompressedInput(os::FileHandle file, std::string_view head,
+Shape ShapeOf(std::string_view text) {
+  // The stored lines: any characters but NUL, and the second a k line.
+  size_t start = 0;
+  for (int line = 0; line < 2; ++line) {
+    const size_t lf = text.find('\n', start);
+    const bool open = lf == std::string_view::npos;
+    const std::string_view content = text.substr(start, open ? std::string_view::npos : lf - start);
+    if (content.size() > kStoredChars || content.find('\0') != std::string_view::npos) return Shape::kBroken;
+    if (line == 1) {
+      // A start of a k line reads as one with "0 0" after it, whatever part of it is there.
+      int64_t k = 0;
+      int32_t n = 0;
+      if (ReadKLine(open ? std::string(content) + "0 0" : std::string(content), k, n) != 2)
+        return Shape::kBroken;
+    }
+    if (open) return Shape::kOpen;
+    start = lf + 1;
+  }
+  // The difference lines, a block of them at a time: one pass.
+  const char* p = text.data() + start;
+  const char* const end = text.data() + text.size();
+  while (p != end) {
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    const char* const digits = p;
+    while (p != end && detail::IsDigit(*p)) ++p;
+    const std::string_view number(digits, static_cast<size_t>(p - digits));
+    const bool open = p == end;
+    if (!IsDifference(number, negative, open)) return Shape::kBroken;
+    if (open) return Shape::kOpen;
+    if (*p++ != '\n') return Shape::kBroken;
+  }
+  return Shape::kWhole;
+}
+
+}  // namespace
+
+HeadKind RecogniseHead(std::string_view head, bool atEnd) {
+  // Compress writes no stream longer than BLOCK_SIZE bytes.
+  const auto window = static_cast<uint32_t>(std::min(head.size(), static_cast<size_t>(BLOCK_SIZE)));
+  const auto text = std::make_unique_for_overwrite<uint8_t[]>(DECODE_WINDOW);
+  int32_t decoded = 0;
+  uint32_t used = 0;
+  const int32_t result = DecompressBuffer(text.get(), DECODE_WINDOW, decoded,
+                                          reinterpret_cast<const uint8_t*>(head.data()), window, used,
+                                          /*acceptLeadingZero=*/true);
+  const std::string_view lines(reinterpret_cast<const char*>(text.get()), static_cast<size_t>(decoded));
+  if (result == LZW_TRUNCATED) {
+    if (atEnd || head.size() >= static_cast<size_t>(BLOCK_SIZE)) return HeadKind::kText;
+    return ShapeOf(lines) == Shape::kBroken ? HeadKind::kText : HeadKind::kUndecided;
+  }
+  // The end code's last eight bits are 0, and the stream is completed with zero bits: its last byte
+  // is 0x00, a byte that no text holds.
+  if (result != LZW_OK || head[used - 1] != '\0' || ShapeOf(lines) != Shape::kWhole) return HeadKind::kText;
+  // Every block but the last holds BLOCK_SIZE bytes of text or more: a shorter one ends the file.
+  if (decoded >= BLOCK_SIZE) return HeadKind::kCompressed;
+  if (head.size() > used) return HeadKind::kText;
+  return atEnd ? HeadKind::kCompressed : HeadKind::kUndecided;
+}
+
+bool LooksCompressed(std::string_view bytes) {
+  const size_t most = static_cast<size_t>(BLOCK_SIZE) + 1;
+  return RecogniseHead(bytes.substr(0, most), bytes.size() <= most) == HeadKind::kCompressed;
+}
+
+std::unique_ptr<InputSource> OpenCompressedInput(os::FileHandle file, InputHead& head,
                                                  const StopToken* stop) {
-  if (!LooksCompressed(head)) return nullptr;
-  return std::make_unique<CompressedInput>(file, head, stop);
+  // A pipe may give a few bytes a read. The head is looked at after every read while it is short, as
+  // a text typed or streamed is; a longer one that still cannot tell is mostly a compressed file, and
+  // is looked at again once it grew by an eighth, so that the looks cost a few decodings in all.
+  constexpr size_t kShortHead = 4096;
+  size_t looked = 0;
+  for (;;) {
+    const size_t size = head.Bytes().size();
+    if (size < kShortHead || size - looked >= looked / 8 || size >= static_cast<size_t>(BLOCK_SIZE) ||
+        head.AtEnd()) {
+      looked = size;
+      const HeadKind kind = RecogniseHead(head.Bytes(), head.AtEnd());
+      if (kind == HeadKind::kCompressed) return std::make_unique<CompressedInput>(file, head.Bytes(), stop);
+      if (kind == HeadKind::kText) return nullptr;
+    }
+    if (head.AtEnd()) return nullptr;
+    // A byte past BLOCK_SIZE is read only to learn whether the file ends with a stream of that length.
+    const size_t limit = size < static_cast<size_t>(BLOCK_SIZE) ? BLOCK_SIZE : BLOCK_SIZE + 1;
+    // A failed read, or one that a stop broke off, leaves what was read to the text reader.
+    if (!head.ReadMore(limit) && !head.AtEnd()) return nullptr;
+  }
 }
 
 }  // namespace kelvara

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "fileio/block_read_ahead.h"
 #include "fileio/error_text.h"
@@ -21,9 +23,6 @@ constexpr int kReadFailed = -2;
 
 // Control characters recorded per scan: the stretch of block that one ScanAhead covers.
 constexpr size_t kScanWindow = 4096;
-// The first read of an input when a decoder is installed: enough for it to recognise a coded file, and
-// small, since a decoder takes these bytes over before it reads on.
-constexpr size_t kHeadSize = 4096;
 // Offsets of the block are kept as 32-bit numbers.
 constexpr size_t kMaxBlockSize = size_t{1} << 30;
 
@@ -93,6 +92,9 @@ void TextFileC::Close() {
   m_blockAhead.reset();  // before the file closes under its read
   m_source.reset();
   m_bHeadRead = false;
+  m_head.clear();
+  m_nHeadPos = 0;
+  m_headEnd = {1, 0, false};
   m_bDecoded = false;
   kelvara::os::Close(m_hFile);
   m_bReading = false;
@@ -252,8 +254,10 @@ bool TextFileC::Fill() {
 
 kelvara::os::ReadResult TextFileC::ReadBlock() {
   if (!m_blockAhead) {
-    // The file's own bytes from here on, once a decoder has seen its head and left it alone.
-    const bool plain = !m_source && (m_bHeadRead || kelvara::CurrentInputDecoder() == nullptr);
+    // The file's own bytes from here on, once a decoder has seen its head and left it alone, and the
+    // head is handed over.
+    const bool plain =
+        !m_source && (m_bHeadRead ? !HeadPending() : kelvara::CurrentInputDecoder() == nullptr);
     if (!m_bReadAhead || !m_bSizeKnown || !plain) return ReadSource(m_block.get(), m_nBlockSize);
     m_blockAhead = std::make_unique<kelvara::BlockReadAhead>(m_hFile, m_nBlockSize, kScanWindow);
   }
@@ -277,18 +281,66 @@ kelvara::os::ReadResult TextFileC::ReadFile(char* data, size_t size) {
   return kelvara::os::Read(m_hFile, data, size);
 }
 
+// The head grows in m_head, read with the reader's own rules for a stop.
+class TextFileC::HeadReader final : public kelvara::InputHead {
+ public:
+  explicit HeadReader(TextFileC& file) : file_(file) {}
+
+  std::string_view Bytes() const override { return file_.m_head; }
+  bool AtEnd() const override {
+    const kelvara::os::ReadResult end = file_.m_headEnd;
+    return end.bytes == 0 && end.error == 0 && !end.interrupted;
+  }
+  bool ReadMore(size_t limit) override {
+    std::string& head = file_.m_head;
+    const size_t have = head.size();
+    if (file_.m_headEnd.bytes == 0 || limit <= have) return false;
+    head.resize(limit);
+    for (;;) {
+      const kelvara::os::ReadResult got = file_.ReadFile(head.data() + have, limit - have);
+      // As in Fill: only a stop ends the head at an interruption.
+      if (got.interrupted && (file_.m_pStop == nullptr || !file_.m_pStop->Requested())) continue;
+      head.resize(have + got.bytes);
+      if (got.bytes != 0) return true;
+      file_.m_headEnd = got;
+      return false;
+    }
+  }
+
+ private:
+  TextFileC& file_;
+};
+
 kelvara::os::ReadResult TextFileC::ReadSource(char* data, size_t size) {
   if (m_source) return m_source->Read(data, size);
-  const kelvara::InputDecoder decoder = m_bHeadRead ? nullptr : kelvara::CurrentInputDecoder();
-  if (decoder == nullptr) return ReadFile(data, size);
-  const kelvara::os::ReadResult head = ReadFile(data, std::min(size, kHeadSize));
-  if (head.interrupted) return head;  // asked again, or the stop ends the input
-  m_bHeadRead = true;
-  if (head.bytes == 0) return head;
-  m_source = decoder(m_hFile, std::string_view(data, head.bytes), m_pStop);
-  if (!m_source) return head;
-  // The decoded text has a length of its own, and the decoder knows where the file may end.
-  m_bDecoded = true;
-  m_bSizeKnown = false;
-  return m_source->Read(data, size);
+  if (!m_bHeadRead) {
+    m_bHeadRead = true;
+    if (const kelvara::InputDecoder decoder = kelvara::CurrentInputDecoder()) {
+      HeadReader head(*this);
+      m_source = decoder(m_hFile, head, m_pStop);
+      if (m_source) {
+        // The decoder took the head over. The decoded text has a length of its own, and the decoder
+        // knows where the file may end.
+        std::string().swap(m_head);
+        m_headEnd = {1, 0, false};
+        m_bDecoded = true;
+        m_bSizeKnown = false;
+        return m_source->Read(data, size);
+      }
+    }
+  }
+  // A text: its head first, then what its reads met, then the rest of the file.
+  if (m_nHeadPos != m_head.size()) {
+    const size_t count = std::min(size, m_head.size() - m_nHeadPos);
+    std::memcpy(data, m_head.data() + m_nHeadPos, count);
+    m_nHeadPos += count;
+    if (m_nHeadPos == m_head.size()) {
+      // Its room goes: an input holds a block of its own, and a union may hold many inputs.
+      std::string().swap(m_head);
+      m_nHeadPos = 0;
+    }
+    return {count, 0, false};
+  }
+  if (m_headEnd.bytes == 0) return std::exchange(m_headEnd, kelvara::os::ReadResult{1, 0, false});
+  return ReadFile(data, size);
 }

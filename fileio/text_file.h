@@ -119,10 +119,13 @@ class TextFileC : public DosObjC {
   // What a read leaves the caller's string able to hold, so that later lines never reallocate it.
   static constexpr size_t kLineCapacity = 400;
 
+  class HeadReader;  // the head as the decoder reads it
   bool Fill();           // reads the next block; false at the end of the file or on an error
   kelvara::os::ReadResult ReadBlock();  // one read into m_block, with its line breaks when read ahead
   kelvara::os::ReadResult ReadSource(char* data, size_t size);  // the file's bytes, or decoded ones
   kelvara::os::ReadResult ReadFile(char* data, size_t size);    // the file's own bytes
+  // Whether bytes of the head, or the end its reads met, are still to be handed over.
+  bool HeadPending() const { return m_nHeadPos != m_head.size() || m_headEnd.bytes == 0; }
   int NextChar();        // the next character after CR LF conversion, or kEndOfData / kReadFailed
   bool ReadLineSlow(std::string& line);   // every line that the inline path does not take
   bool ReadLineChars(std::string& line);  // one character at a time
@@ -140,6 +143,11 @@ class TextFileC : public DosObjC {
   std::unique_ptr<kelvara::InputSource> m_source;         // decoded bytes
   std::unique_ptr<kelvara::BlockReadAhead> m_blockAhead;  // the file's next block, read ahead
   bool m_bHeadRead = false;  // the first bytes were read and shown to the decoder
+  // The head that the decoder left to the text, handed over from m_nHeadPos before anything else is
+  // read; then m_headEnd, when its reads met the end of the file, an error or a stop (bytes 0).
+  std::string m_head;
+  size_t m_nHeadPos = 0;
+  kelvara::os::ReadResult m_headEnd{1, 0, false};
   bool m_bDecoded = false;   // m_source decodes the file
   bool m_bReadAhead = false;
   bool m_bReading = false;

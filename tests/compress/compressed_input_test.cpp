@@ -3,18 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
+#include "compress/block_stream.h"
 #include "compress/compressed_input.h"
 #include "compress/jobs.h"
+#include "compress/lzw_codec.h"
 #include "fileio/error_text.h"
 #include "fileio/input_source.h"
 #include "fileio/text_file.h"
@@ -35,13 +41,39 @@ class CompressedInputTest : public ::testing::Test {
   void SetUp() override { SetInputDecoder(&OpenCompressedInput); }
   void TearDown() override { SetInputDecoder(nullptr); }
 
-  // Compresses `text` (a file's bytes) into `name`; returns its path.
-  std::string Compressed(const std::string& text, const std::string& name) {
+  // Compresses `text` (a file's bytes) into `name`; returns its path. With `abort` set, the job is
+  // aborted at its first k line after the stored ones.
+  std::string Compressed(const std::string& text, const std::string& name, bool abort = false) {
     const std::string in = dir_.Write(name + ".txt", text);
     RecordingReporter reporter;
-    EXPECT_EQ(RunCompression({in, dir_ / name, nullptr}, reporter), RunOutcome::Completed)
+    const std::atomic<int> aborted{abort ? 1 : 0};
+    EXPECT_EQ(RunCompression({in, dir_ / name, &aborted}, reporter), RunOutcome::Completed)
         << ::testing::PrintToString(reporter.said);
     return dir_ / name;
+  }
+
+  // How TextFileC reads a file: its lines, its read error and whether it was decoded.
+  struct Reading {
+    std::vector<std::string> lines;
+    int error = 0;
+    bool decoded = false;
+  };
+  static Reading Read(const std::string& path, size_t blockSize = size_t{1} << 18, bool readAhead = false) {
+    TextFileC in(path, blockSize);
+    if (readAhead) in.ReadAheadOnDisk();
+    EXPECT_TRUE(in.OpenRead());
+    Reading reading;
+    for (std::string line; in.ReadLine(line) && !line.empty();) reading.lines.push_back(line);
+    reading.error = in.ReadError();
+    reading.decoded = in.IsDecoded();
+    return reading;
+  }
+  // The same with no decoder installed: the file as text.
+  static Reading ReadAsText(const std::string& path) {
+    SetInputDecoder(nullptr);
+    Reading reading = Read(path);
+    SetInputDecoder(&OpenCompressedInput);
+    return reading;
   }
 
   // Every line TextFileC reads from `path`, with blocks of `blockSize` bytes, and its read error. With
@@ -182,8 +214,9 @@ TEST_F(CompressedInputTest, DamagedDataIsAReadErrorNamingTheFile) {
     const char* name;
     std::string bytes;
   };
-  for (const Case& c : {Case{"cut.kz", bytes.substr(0, bytes.size() - 100)}, Case{"flipped.kz", flipped},
-                        Case{"header-only.kz", bytes.substr(0, 5)}}) {
+  // (Cut inside its first stream, the file would no longer be one that Compress writes: see
+  // TextIsNeverTakenForCompressed.)
+  for (const Case& c : {Case{"cut.kz", bytes.substr(0, bytes.size() - 100)}, Case{"flipped.kz", flipped}}) {
     SCOPED_TRACE(c.name);
     const std::string path = dir_.Write(c.name, c.bytes);
     int error = 0;
@@ -195,14 +228,199 @@ TEST_F(CompressedInputTest, DamagedDataIsAReadErrorNamingTheFile) {
   }
 }
 
-TEST_F(CompressedInputTest, RecognisedByTheFirstByteOnly) {
-  EXPECT_TRUE(LooksCompressed("\x18\x98"));  // '1' shifted right: a header that starts with a digit
-  EXPECT_TRUE(LooksCompressed("\x1a"));
-  EXPECT_FALSE(LooksCompressed(""));
-  EXPECT_FALSE(LooksCompressed("1:a"));
-  EXPECT_FALSE(LooksCompressed("\r\n"));
-  EXPECT_FALSE(LooksCompressed("\n"));
-  EXPECT_FALSE(LooksCompressed("\t"));
+// A header line, then `count` k lines from `k` on in steps that grow, at n 20.
+std::string KLines(const std::string& header, int count, int64_t k = 1) {
+  std::string text = header + "\r\n";
+  for (int i = 0; i < count; ++i) text += std::to_string(k += 2 + i % 97 * 1000) + " 20\r\n";
+  return text;
+}
+
+// Whatever its header starts with, and however its stored lines look, a file that Compress writes is
+// read as its expansion.
+TEST_F(CompressedInputTest, EveryFileCompressWritesIsRecognised) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool abort = false;
+  };
+  const std::string longHeader(TextFileC::kMaxReadChars, 'h');
+  const Case cases[] = {
+      {"a header that starts with a letter", "abc:def\r\n5 10\r\n6 10\r\n"},
+      {"a header that starts with a capital", "P:1:2\r\n5 10\r\n6 10\r\n"},
+      {"a header that starts with x and a digit", "x12:5\r\n5 10\r\n6 10\r\n"},
+      {"a header that starts with a digit", "7:seven\r\n5 10\r\n6 10\r\n"},
+      {"an empty header line", "\r\n5 10\r\n6 10\r\n"},
+      {"a header of high bytes, a lone CR and a control character", "\xff\xfe\r\x01:z\r\n5 10\r\n"},
+      {"a header as long as a read", longHeader.substr(1) + "\r\n5 10\r\n7 10\r\n"},
+      {"a header longer than a read, its rest a k line", longHeader + "12 10\r\n13 10\r\n"},
+      {"a first k line with signs, tabs and more after it", "q:r\r\n  +5\t-3 junk\r\n6 10\r\n"},
+      {"differences at the ends of 64 bits",
+       "z:1\r\n0 10\r\n-9223372036854775808 10\r\n0 10\r\n9223372036854775807 10\r\n-1 10\r\n"},
+      {"the header and the first k line only", "only:1\r\n5 10\r\n"},
+      {"no line end anywhere", "e:1\r\n5 10"},
+      {"blocks of text, a header that starts with a letter", KLines("many:x", 60000)},
+      {"an aborted compression", KLines("many:x", 60000), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string packed = Compressed(c.text, "in.kz", c.abort);
+    EXPECT_TRUE(LooksCompressed(ReadAll(packed)));
+    RecordingReporter reporter;
+    ASSERT_EQ(RunExpansion({packed, dir_ / "expanded.txt", true}, reporter), RunOutcome::Completed);
+    const Reading expanded = ReadAsText(dir_ / "expanded.txt");
+    for (const size_t block : {size_t{1} << 18, size_t{7}}) {
+      const Reading reading = Read(packed, block);
+      EXPECT_TRUE(reading.decoded) << "block " << block;
+      EXPECT_EQ(reading.error, 0) << "block " << block;
+      EXPECT_EQ(reading.lines, expanded.lines) << "block " << block;
+    }
+  }
+}
+
+// Files that Compress does not write are text, every byte of them, also when they come close to a
+// compressed file; and no text holds the 0x00 byte that every stream ends with.
+TEST_F(CompressedInputTest, TextIsNeverTakenForCompressed) {
+  const std::string small = ReadAll(Compressed("abc:def\r\n5 10\r\n6 10\r\n", "small.kz"));
+  const std::string big = ReadAll(Compressed(KLines("big:b", 60000), "big.kz"));
+  ASSERT_EQ(small.back(), '\0');
+  std::string lastByteSet = small;
+  lastByteSet.back() = '\x01';
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"a text", "abc:def\r\n5 10\r\n6 10\r\n"},
+      {"a text with a leading blank", " 7:x\n"},
+      {"a text that starts with a tab", "\t9:y\n1 2\n"},
+      {"a text that starts with control characters", "\x01\x02:x\r\n1 2\r\n"},
+      {"a text that starts with Ctrl-Z", "\x1a"},
+      {"a text longer than any stream", KLines("long:l", 60000)},
+      {"a compressed file without its last byte", small.substr(0, small.size() - 1)},
+      {"a compressed file whose last byte is not 0x00", lastByteSet},
+      {"a compressed file with a byte after its only stream", small + "\n"},
+      {"a compressed file cut inside its first stream", big.substr(0, 5)},
+      {"the first half of a stream", big.substr(0, 2000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(LooksCompressed(c.bytes));
+    const std::string path = dir_.Write("plain.txt", c.bytes);
+    const Reading text = ReadAsText(path);
+    struct Way {
+      size_t block;
+      bool readAhead;
+    };
+    for (const Way way : {Way{size_t{1} << 18, false}, Way{7, false}, Way{4096, true}}) {
+      const Reading reading = Read(path, way.block, way.readAhead);
+      EXPECT_FALSE(reading.decoded) << "block " << way.block;
+      EXPECT_EQ(reading.error, text.error) << "block " << way.block;
+      EXPECT_EQ(reading.lines, text.lines) << "block " << way.block;
+    }
+  }
+}
+
+// The head is read only as far as it takes to tell: a text as soon as its bytes cannot start a stored
+// text, a compressed file once its first stream ends and, when that holds less than a block of text,
+// the file ends with it.
+TEST_F(CompressedInputTest, TheHeadTellsAsSoonAsItCan) {
+  EXPECT_EQ(RecogniseHead("abc:", false), HeadKind::kText);
+  EXPECT_EQ(RecogniseHead("5:head\n1 20\n", false), HeadKind::kText);
+  // Two bytes can start a stream whatever they are, as "1" and LF do.
+  EXPECT_EQ(RecogniseHead("1\n", false), HeadKind::kUndecided);
+
+  const std::string small = ReadAll(Compressed("abc:def\r\n5 10\r\n6 10\r\n", "small.kz"));
+  for (size_t size = 0; size < small.size(); ++size) {
+    SCOPED_TRACE(size);
+    EXPECT_EQ(RecogniseHead(small.substr(0, size), false), HeadKind::kUndecided);
+    EXPECT_EQ(RecogniseHead(small.substr(0, size), true), HeadKind::kText);
+  }
+  EXPECT_EQ(RecogniseHead(small, false), HeadKind::kUndecided);
+  EXPECT_EQ(RecogniseHead(small, true), HeadKind::kCompressed);
+  EXPECT_EQ(RecogniseHead(small + "x", false), HeadKind::kText);
+
+  // A first stream of a whole block is enough, whatever follows it.
+  const std::string big = ReadAll(Compressed(KLines("big:b", 60000), "big.kz"));
+  uint32_t stream = 0;
+  {
+    std::vector<uint8_t> text(DECODE_WINDOW);
+    int32_t decoded = 0;
+    ASSERT_EQ(DecompressBuffer(text.data(), DECODE_WINDOW, decoded,
+                               reinterpret_cast<const uint8_t*>(big.data()), BLOCK_SIZE, stream, true),
+              LZW_OK);
+    ASSERT_GE(decoded, BLOCK_SIZE);
+  }
+  EXPECT_EQ(RecogniseHead(big.substr(0, stream - 1), false), HeadKind::kUndecided);
+  EXPECT_EQ(RecogniseHead(big.substr(0, stream), false), HeadKind::kCompressed);
+  EXPECT_EQ(RecogniseHead(big.substr(0, BLOCK_SIZE + 1), false), HeadKind::kCompressed);
+}
+
+#ifndef _WIN32
+// Writes `bytes` into the FIFO at `path` in pieces of `piece` bytes, each a moment after the last.
+void WriteInPieces(const std::string& path, const std::string& bytes, size_t piece) {
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  for (size_t at = 0; at < bytes.size(); at += piece) {
+    const size_t count = std::min(piece, bytes.size() - at);
+    ASSERT_EQ(::write(fd, bytes.data() + at, count), static_cast<ssize_t>(count));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ::close(fd);
+}
+#endif
+
+// On a pipe, a compressed file that comes in pieces is recognised, and a text is handed over as soon
+// as it shows itself: its first lines are read while the writer waits for them.
+TEST_F(CompressedInputTest, PipesInPieces) {
+  KELVARA_LINUX_ONLY("a FIFO");
+#ifndef _WIN32
+  const std::string fifo = dir_ / "in.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::string packed;
+    size_t piece;
+  };
+  const Case cases[] = {
+      {"one stream, three bytes at a time", Compressed("abc:def\r\n5 10\r\n6 10\r\n", "small.kz"), 3},
+      {"blocks, a header that starts with a letter", Compressed(KLines("many:x", 60000), "big.kz"), 4093},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingReporter reporter;
+    ASSERT_EQ(RunExpansion({c.packed, dir_ / "expanded.txt", true}, reporter), RunOutcome::Completed);
+    std::thread writer([&] { WriteInPieces(fifo, ReadAll(c.packed), c.piece); });
+    const Reading reading = Read(fifo);
+    writer.join();
+    EXPECT_TRUE(reading.decoded);
+    EXPECT_EQ(reading.error, 0);
+    EXPECT_EQ(reading.lines, ReadAsText(dir_ / "expanded.txt").lines);
+  }
+
+  std::promise<void> twoLinesRead;
+  std::future<void> readerGotThem = twoLinesRead.get_future();
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const std::string first = "abc:def\r\n5 10\r\n";
+    EXPECT_EQ(::write(fd, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    EXPECT_EQ(readerGotThem.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+        << "the text was held back";
+    EXPECT_EQ(::write(fd, "6 10\r\n", 6), 6);
+    ::close(fd);
+  });
+  TextFileC in(fifo);
+  ASSERT_TRUE(in.OpenRead());
+  std::vector<std::string> lines;
+  for (std::string line; in.ReadLine(line) && !line.empty();) {
+    lines.push_back(line);
+    if (lines.size() == 2) twoLinesRead.set_value();
+  }
+  writer.join();
+  EXPECT_FALSE(in.IsDecoded());
+  EXPECT_EQ(lines, (std::vector<std::string>{"abc:def\n", "5 10\n", "6 10\n"}));
+#endif
 }
 
 }  // namespace
