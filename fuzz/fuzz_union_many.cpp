@@ -207,7 +207,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ascending) {
       FUZZ_CHECK(roundsOutcome == outcome);
       FUZZ_CHECK(roundsReporter.said == reporter.said);
-      FUZZ_CHECK(ReadWholeFile(rounds) == output);
+      // Rounds open the output only once they are done: a run that ends before writes nothing.
+      const bool inRounds = count > 1 + groupSize;
+      const bool wrote = !inRounds || roundsOutcome == kelvara::RunOutcome::Completed;
+      FUZZ_CHECK(ReadWholeFile(rounds) == (wrote ? output : ""));
     }
     std::remove(rounds.c_str());
   }

@@ -25,7 +25,9 @@ struct LoopResult {
   // k's of input 1 and input 2 listed in the activity log file; a long run drops more than 2^31.
   int64_t removed1 = 0;
   int64_t removed2 = 0;
-  std::string errorText = {};  // what the failed read says, where it says more than the error number
+  // What the failure says, where it says more than the error number: a damaged compressed input's
+  // read, and in the many-input union every read or write error, with the file it concerns.
+  std::string errorText = {};
 };
 
 // The closing line of Intersect and !Intersect, with the counts of k's each input lost.

@@ -1,14 +1,15 @@
 // The frame of the many-input union: the two-input merge's checks, opens, header and first-k-line
 // reports and closing line, said of input N where it speaks of input 1 or 2; then one pass over every
-// input, or rounds when they are more than may be open at once.
+// input, or rounds when they are more than may be open at once. Its read and write errors name their
+// file, which the system's text alone does not tell among many.
 #include "merge/union_many.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fileio/error_text.h"
-#include "fileio/standard_streams.h"
 #include "inputfile/vantrel_format.h"
 #include "merge/merge_input.h"
 #include "merge/scratch_files.h"
@@ -39,6 +40,11 @@ constexpr size_t kMostInputsAtOnce = 1024;
 
 std::string InputFileText(size_t number) { return "Vantrel Input File " + std::to_string(number); }
 
+RunOutcome ReportWriteErrorOf(Reporter& reporter, const std::string& path, int errorNumber) {
+  reporter.LogError(text::kWriteError + merge::NamedErrorText(path, ErrorText(errorNumber)));
+  return RunOutcome::EndedEarly;
+}
+
 }  // namespace
 
 RunOutcome RunUnionMany(const UnionManyRequest& request, Reporter& reporter) {
@@ -57,17 +63,15 @@ RunOutcome RunUnionManyInGroups(const UnionManyRequest& request, Reporter& repor
     return kEndedEarly;
   }
   groupSize = std::max<size_t>(groupSize, 2);
-  // In rounds the inputs are opened again group by group: here each is opened only to read its start.
+  // In rounds the inputs are opened again group by group, each held to the size it has when its start
+  // is read here. An input that can be read only once (a pipe, a device, standard input) stays open
+  // from here on instead, and takes a place that the groups of every round give up.
   const bool inRounds = count > groupSize;
-  // Rounds read every input twice, which standard input cannot give.
-  for (size_t i = 0; inRounds && i < count; ++i) {
-    if (!IsStandardStream(inPaths[i])) continue;
-    reporter.LogError("*E* Standard input can be one of at most " + std::to_string(groupSize) +
-                      " inputs: more are merged in rounds, which read every input twice.");
-    return kEndedEarly;
-  }
+  const size_t mostHeld = groupSize / 2;
 
-  std::vector<std::unique_ptr<MergeInput>> inputs;  // one pass: every input, open from here on
+  // Open from here on: in one pass every input, in rounds those read once.
+  std::vector<std::unique_ptr<MergeInput>> inputs;
+  std::vector<merge::PassFile> files(inRounds ? count : 0);
   std::vector<InputStart> starts(count);
   const size_t blockSize = merge::UnionBlockSize(inRounds ? 1 : count);
   std::string error;
@@ -81,9 +85,24 @@ RunOutcome RunUnionManyInGroups(const UnionManyRequest& request, Reporter& repor
       ReportOpenFailure(reporter, text::CannotOpenInput(number), inPaths[i], error, true);
       return kEndedEarly;
     }
-    if (inRounds) {
-      starts[i] = merge::ReadInputStart(*in);
-    } else {
+    if (!inRounds) {
+      inputs.push_back(std::move(in));
+      continue;
+    }
+    // Told before any read: a compressed file is read as its text, which has no size of its own.
+    const bool readOnce = !in->file.HasSize();
+    if (readOnce && inputs.size() == mostHeld) {
+      reporter.LogError("*E* At most " + std::to_string(mostHeld) +
+                        " inputs can be pipes or devices when there are more than " +
+                        std::to_string(groupSize) +
+                        ": they stay open while the others are merged in rounds.");
+      return kEndedEarly;
+    }
+    starts[i] = merge::ReadInputStart(*in);
+    files[i].path = inPaths[i];
+    files[i].size = starts[i].fileSize;
+    if (readOnce) {
+      files[i].held = in.get();
       inputs.push_back(std::move(in));
     }
   }
@@ -95,16 +114,20 @@ RunOutcome RunUnionManyInGroups(const UnionManyRequest& request, Reporter& repor
   }
   if (!ConfirmOverwrite(reporter, outPath, text::kMergeAborted)) return kEndedEarly;
   TextFileC out(outPath);
-  if (!out.OpenWrite()) {
+  const auto openOutput = [&] {
+    if (out.OpenWrite()) return true;
     out.GetErrorText(error);
     ReportOpenFailure(reporter, text::kCannotOpenOutput, outPath, error, true);
-    return kEndedEarly;
-  }
+    return false;
+  };
+  // One pass opens the output here, as the two-input merge does. Rounds open it only once they are
+  // done, so that a run that fails in them leaves an existing output as it was.
+  if (!inRounds && !openOutput()) return kEndedEarly;
 
   // A run that stops before the merge steps keeps what it wrote, and a failed write shows after the
   // reason for stopping.
   const auto closeOutput = [&] {
-    if (int failure = out.Commit()) return ReportWriteError(reporter, failure);
+    if (int failure = out.Commit()) return ReportWriteErrorOf(reporter, outPath, failure);
     return kEndedEarly;
   };
   const auto stopEarly = [&](const std::string& reason) {
@@ -117,9 +140,12 @@ RunOutcome RunUnionManyInGroups(const UnionManyRequest& request, Reporter& repor
     for (size_t i = 0; i < count; ++i) starts[i] = merge::ReadInputStart(*inputs[i]);
   }
 
+  const auto reportStartReadError = [&](size_t i) {
+    return ReportReadErrorText(reporter, merge::NamedErrorText(inPaths[i], starts[i].readErrorText));
+  };
   for (size_t i = 0; i < count; ++i) {
     if (!starts[i].header.empty()) continue;
-    if (starts[i].readError) return ReportReadErrorText(reporter, starts[i].readErrorText);
+    if (starts[i].readError) return reportStartReadError(i);
     // A read ended by a stop says nothing about the input.
     if (!reporter.StopRequested()) reporter.Log(InputFileText(i + 1) + " is empty");
     return kEndedEarly;
@@ -140,16 +166,16 @@ RunOutcome RunUnionManyInGroups(const UnionManyRequest& request, Reporter& repor
     }
   }
   const std::string& header = starts[chosen].header;
-  TextWriter& output = *out.GetFile();
-  LineCopier copier(output);
-  copier.Write(header, LineOrigin{static_cast<int>(chosen + 1), 1});
+  const auto writeHeader = [&](LineCopier& to) { to.Write(header, LineOrigin{static_cast<int>(chosen + 1), 1}); };
+  std::optional<LineCopier> copier;
+  if (!inRounds) writeHeader(copier.emplace(*out.GetFile()));
   reporter.Log("Using p=" + std::to_string(chosenP) + " from file " + std::to_string(chosen + 1) + ", " +
                std::string(HeaderQuote(header)));
   reporter.TakeSnapshot();
 
   for (size_t i = 0; i < count; ++i) {
     if (starts[i].hasKLine) continue;
-    if (starts[i].readError) return ReportReadErrorText(reporter, starts[i].readErrorText);
+    if (starts[i].readError) return reportStartReadError(i);
     if (!reporter.StopRequested()) reporter.Log(InputFileText(i + 1) + " contains no k's");
     closeOutput();
     return kEndedEarly;
@@ -164,26 +190,35 @@ RunOutcome RunUnionManyInGroups(const UnionManyRequest& request, Reporter& repor
   // Declared before the rounds' readers and writers, so that it removes the scratch files after them.
   merge::ScratchFiles scratch(outPath);
   if (inRounds) {
-    merge::UnionProgress progress(reporter, bytesTotal * merge::UnionPassCount(count, groupSize));
-    result = merge::RunUnionRounds(inPaths, groupSize, copier, progress, scratch);
+    const size_t roundGroup = std::max<size_t>(groupSize - inputs.size(), 2);
+    merge::UnionProgress progress(reporter, bytesTotal * merge::UnionPassCount(count, roundGroup));
+    std::vector<merge::PassFile> last;
+    result = merge::RunUnionRounds(files, roundGroup, progress, scratch, last);
+    if (result.end == LoopEnd::Done && !reporter.StopRequested()) {
+      if (!openOutput()) return kEndedEarly;
+      writeHeader(copier.emplace(*out.GetFile()));
+      result = merge::MergeFilesOnce(last, false, *copier, progress);
+    }
   } else {
     std::vector<MergeInput*> pass;
     for (const auto& in : inputs) pass.push_back(in.get());
     merge::UnionProgress progress(reporter, bytesTotal);
-    progress.StartPass(pass, output);
-    result = merge::RunUnionManySteps(pass, copier, progress);
+    progress.StartPass(pass, copier->writer());
+    result = merge::RunUnionManySteps(pass, *copier, progress);
   }
   // A stop request ends the steps with no error of their own (a read it interrupted ends its input):
   // the run ends without its closing line.
   if (result.error == 0 && reporter.StopRequested()) return kEndedEarly;
-  if (result.end == LoopEnd::ReadError) {
-    return ReportReadErrorText(reporter,
-                               result.errorText.empty() ? ErrorText(result.error) : result.errorText);
+  // The failures of the passes name their file, but for the output's writes.
+  if (result.end == LoopEnd::ReadError) return ReportReadErrorText(reporter, result.errorText);
+  if (result.end == LoopEnd::WriteError) {
+    if (result.errorText.empty()) return ReportWriteErrorOf(reporter, outPath, result.error);
+    reporter.LogError(text::kWriteError + result.errorText);
+    return kEndedEarly;
   }
-  if (result.end == LoopEnd::WriteError) return ReportWriteError(reporter, result.error);
 
   // The output counts as written only once it is flushed and closed without an error.
-  if (int failure = out.Commit()) return ReportWriteError(reporter, failure);
+  if (int failure = out.Commit()) return ReportWriteErrorOf(reporter, outPath, failure);
   reporter.Log("Merge union done.");
   return RunOutcome::Completed;
 }

@@ -145,7 +145,7 @@ LoopResult RunUnionManySteps(std::span<MergeInput* const> inputs, LineCopier& ou
   run.reserve(inputs.size());
   const auto readError = [](const MergeInput& in) {
     LoopResult result{LoopEnd::ReadError, in.ReadError()};
-    result.errorText = in.file.ReadErrorText();
+    result.errorText = NamedReadErrorText(in.file);
     return result;
   };
   while (!tournament.empty()) {
@@ -188,6 +188,15 @@ LoopResult RunUnionManySteps(std::span<MergeInput* const> inputs, LineCopier& ou
     }
   }
   return {};
+}
+
+std::string NamedErrorText(const std::string& path, const std::string& text) {
+  const std::string name = path + ": ";
+  return text.compare(0, name.size(), name) == 0 ? text : name + text;
+}
+
+std::string NamedReadErrorText(const TextFileC& file) {
+  return NamedErrorText(file.GetPath(), file.ReadErrorText());
 }
 
 }  // namespace kelvara::merge

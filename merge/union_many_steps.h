@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "fileio/line_copier.h"
 #include "merge/merge_input.h"
@@ -14,7 +15,14 @@ namespace kelvara::merge {
 // normalised k, compared unsigned. Each step writes the line of the lowest-numbered input at the
 // smallest k and reads on in every input at that k, so that repeats pair off across the inputs as
 // they do in the two-input union. Ends with every input ended, or early at a read error, a write
-// error or a stop (WriteError with error 0).
+// error or a stop (WriteError with error 0). A read error's text names its input.
 LoopResult RunUnionManySteps(std::span<MergeInput* const> inputs, LineCopier& out, UnionProgress& progress);
+
+// "<path>: <text>", or `text` when it names the path so already (a damaged compressed input's does):
+// the many-input union names the file of every read or write error, since with many inputs and
+// scratch files the system's text alone does not tell which one failed.
+std::string NamedErrorText(const std::string& path, const std::string& text);
+// The text of the failed read of `file`, naming it.
+std::string NamedReadErrorText(const TextFileC& file);
 
 }  // namespace kelvara::merge

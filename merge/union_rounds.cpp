@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "fileio/error_text.h"
 #include "fileio/text_writer.h"
 #include "merge/union_many_steps.h"
 #include "merge/union_start.h"
@@ -29,29 +30,45 @@ bool StartReading(MergeInput& in, bool withHeader) {
   return true;
 }
 
+LoopResult Failed(LoopEnd end, int error, std::string text) {
+  LoopResult result{end, error};
+  result.errorText = std::move(text);
+  return result;
+}
+
 }  // namespace
 
-LoopResult MergeFilesOnce(std::span<const std::string> paths, bool withHeaders, LineCopier& out,
+LoopResult MergeFilesOnce(std::span<const PassFile> files, bool withHeaders, LineCopier& out,
                           UnionProgress& progress) {
-  const size_t blockSize = UnionBlockSize(paths.size());
-  std::vector<std::unique_ptr<MergeInput>> inputs;
+  const size_t blockSize = UnionBlockSize(files.size());
+  std::vector<std::unique_ptr<MergeInput>> opened;
   std::vector<MergeInput*> pass;
-  inputs.reserve(paths.size());
-  pass.reserve(paths.size());
-  for (const std::string& path : paths) {
-    auto& in = inputs.emplace_back(
-        std::make_unique<MergeInput>(path, static_cast<int>(inputs.size() + 1), blockSize));
+  opened.reserve(files.size());
+  pass.reserve(files.size());
+  for (const PassFile& file : files) {
+    // Numbers tell the inputs of this pass apart, a held one's too.
+    const int number = static_cast<int>(pass.size() + 1);
+    if (file.held != nullptr) {
+      file.held->number = number;
+      pass.push_back(file.held);
+      continue;
+    }
+    auto& in = opened.emplace_back(std::make_unique<MergeInput>(file.path, number, blockSize));
     in->file.StopOn(progress.Stop());
     if (!in->file.OpenRead()) {
       const int error = os::LastError();
       // An open that a stop broke off is no failure: the run is being stopped.
       if (progress.Stop().Requested()) return {LoopEnd::WriteError, 0};
-      return {LoopEnd::ReadError, error};
+      std::string text;
+      in->file.GetErrorText(text);
+      return Failed(LoopEnd::ReadError, error, NamedErrorText(file.path, text));
+    }
+    // What the file lost since it was last known would be missing from the union without a word.
+    if (in->file.FileSize() < file.size) {
+      return Failed(LoopEnd::ReadError, kFileShrankError, NamedErrorText(file.path, kFileShrankText));
     }
     if (!StartReading(*in, withHeaders)) {
-      LoopResult failed{LoopEnd::ReadError, in->ReadError()};
-      failed.errorText = in->file.ReadErrorText();
-      return failed;
+      return Failed(LoopEnd::ReadError, in->ReadError(), NamedReadErrorText(in->file));
     }
     pass.push_back(in.get());
   }
@@ -61,36 +78,45 @@ LoopResult MergeFilesOnce(std::span<const std::string> paths, bool withHeaders, 
   return result;
 }
 
-LoopResult RunUnionRounds(std::span<const std::string> paths, size_t groupSize, LineCopier& out,
-                          UnionProgress& progress, ScratchFiles& scratch) {
-  std::vector<std::string> round(paths.begin(), paths.end());
+LoopResult RunUnionRounds(std::span<const PassFile> files, size_t groupSize, UnionProgress& progress,
+                          ScratchFiles& scratch, std::vector<PassFile>& last) {
+  std::vector<PassFile> round(files.begin(), files.end());
   bool originals = true;
   while (round.size() > groupSize) {
-    std::vector<std::string> next;
+    std::vector<PassFile> next;
     for (size_t first = 0; first < round.size(); first += groupSize) {
-      const std::span<const std::string> group =
-          std::span<const std::string>(round).subspan(first, std::min(groupSize, round.size() - first));
-      std::string path;
+      const std::span<const PassFile> group =
+          std::span<const PassFile>(round).subspan(first, std::min(groupSize, round.size() - first));
+      PassFile made;
       os::FileHandle file;
-      if (os::ErrorCode error = scratch.Create(path, file)) return {LoopEnd::WriteError, error};
-      next.push_back(path);
+      if (os::ErrorCode error = scratch.Create(made.path, file)) {
+        return Failed(LoopEnd::WriteError, error, NamedErrorText(made.path, ErrorText(error)));
+      }
       {
         TextWriter writer(file);
         LineCopier copier(writer);
-        const LoopResult result = MergeFilesOnce(group, originals, copier, progress);
+        LoopResult result = MergeFilesOnce(group, originals, copier, progress);
+        if (result.end == LoopEnd::WriteError && result.error != 0) {
+          result.errorText = NamedErrorText(made.path, ErrorText(result.error));
+        }
         if (result.end != LoopEnd::Done) return result;
-        if (int error = writer.Close()) return {LoopEnd::WriteError, error};
+        if (int error = writer.Close()) {
+          return Failed(LoopEnd::WriteError, error, NamedErrorText(made.path, ErrorText(error)));
+        }
+        made.size = writer.BytesWritten();
       }
+      next.push_back(std::move(made));
       // A scratch file of the round before is done with once read.
       if (!originals) {
-        for (const std::string& used : group) scratch.Remove(used);
+        for (const PassFile& used : group) scratch.Remove(used.path);
       }
       if (progress.Stop().Requested()) return {LoopEnd::WriteError, 0};
     }
     round = std::move(next);
     originals = false;
   }
-  return MergeFilesOnce(round, originals, out, progress);
+  last = std::move(round);
+  return {};
 }
 
 size_t UnionPassCount(size_t inputs, size_t groupSize) {

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "merge/merge.h"
+#include "os/file_system.h"
 #include "support/recording_reporter.h"
 #include "support/scratch_dir.h"
 #ifndef _WIN32
@@ -349,10 +351,85 @@ TEST_F(UnionManyTest, ReadErrorEndsTheRoundsWithoutScratchFiles) {
   for (size_t groupSize : {size_t{0}, size_t{2}}) {
     ReadFault fault(inputs[2], 1000);
     const UnionRun run = RunMany(inputs, out, true, groupSize);
-    EXPECT_EQ(run.said.back(), "error: *E* Read error Input/output error") << groupSize;
+    EXPECT_EQ(run.said.back(), "error: *E* Read error " + inputs[2] + ": Input/output error") << groupSize;
     EXPECT_EQ(run.outcome, RunOutcome::EndedEarly);
     EXPECT_EQ(ScratchFilesIn(dir), Lines{}) << groupSize;
   }
+}
+#endif
+
+// Runs `change` once the run has read every input's start and named the header it keeps: the files
+// are then the run's to read, as they were.
+class ChangingReporter : public RecordingReporter {
+ public:
+  explicit ChangingReporter(std::function<void()> change) : change_(std::move(change)) {}
+  void TakeSnapshot() override {
+    RecordingReporter::TakeSnapshot();
+    change_();
+  }
+
+ private:
+  std::function<void()> change_;
+};
+
+TEST_F(UnionManyTest, InputCutOrGoneBeforeItsGroupIsReadIsAReadErrorThatNamesIt) {
+  const std::string in4 = "3:d\n35 10\n50 10\n";
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> change;
+    std::string text;  // after the path; empty: the system's text of a missing file
+  } cases[] = {
+      {"emptied", [](const std::string& path) { std::filesystem::resize_file(path, 0); },
+       "The file became shorter while it was read."},
+      {"cut to its header", [](const std::string& path) { std::filesystem::resize_file(path, 4); },
+       "The file became shorter while it was read."},
+      {"last line cut", [&](const std::string& path) { std::filesystem::resize_file(path, in4.size() - 2); },
+       "The file became shorter while it was read."},
+      {"deleted", [](const std::string& path) { std::filesystem::remove(path); }, ""},
+  };
+  for (const auto& c : cases) {
+    // Groups of two: input 4 is read again in the second group of the first round.
+    const std::vector<std::string> inputs = WriteInputs({kIn1, kIn2, kIn4, in4});
+    dir.Write("out.txt", "old\n");
+    ChangingReporter reporter([&] { c.change(inputs[3]); });
+    EXPECT_EQ(RunUnionManyInGroups({inputs, out, true}, reporter, 2), RunOutcome::EndedEarly) << c.name;
+    const std::string error = "error: *E* Read error " + inputs[3] + ": ";
+    EXPECT_EQ(reporter.said.back().substr(0, error.size()), error) << c.name;
+    if (!c.text.empty()) {
+      EXPECT_EQ(reporter.said.back(), error + c.text) << c.name;
+    }
+    EXPECT_EQ(ReadAll(out), "old\n") << c.name;
+    EXPECT_EQ(ScratchFilesIn(dir), Lines{}) << c.name;
+  }
+}
+
+TEST_F(UnionManyTest, RoundsThatFailLeaveAnExistingOutputAsItWas) {
+  // Every name a scratch file of this process may take is taken: the rounds cannot begin.
+  const std::string taken = ".kelvara-union-" + std::to_string(os::ProcessId()) + "-";
+  for (int n = 0; n < 1000; ++n) dir.Write(taken + std::to_string(n) + ".tmp", "theirs\n");
+  const std::vector<std::string> inputs = WriteInputs({kIn1, kIn2, kIn4});
+  dir.Write("out.txt", "old\n");
+  RecordingReporter reporter;
+  EXPECT_EQ(RunUnionManyInGroups({inputs, out, true}, reporter, 2), RunOutcome::EndedEarly);
+  const std::string error = "error: *E* Write error " + (dir / (taken + "999.tmp")) + ": ";
+  EXPECT_EQ(reporter.said.back().substr(0, error.size()), error);
+  EXPECT_EQ(ReadAll(out), "old\n");
+  EXPECT_EQ(ScratchFilesIn(dir).size(), 1000u);
+  EXPECT_EQ(ReadAll(dir / (taken + "0.tmp")), "theirs\n");
+}
+
+#ifndef _WIN32  // devices under POSIX names
+TEST_F(UnionManyTest, InputsReadOnceStayOpenInRoundsUpToHalfAGroup) {
+  // Standard input, pipes and devices cannot be opened again: a union in rounds keeps them open from
+  // the start, at most half a group of them. /dev/null is such a device, and an empty input.
+  const std::vector<std::string> files = WriteInputs({kIn1, kIn2, kIn4});
+  const std::vector<std::string> withTwo = {files[0], "/dev/null", files[1], "/dev/null", files[2]};
+  EXPECT_EQ(RunMany(withTwo, out, true, 4).said.back(), "log: Vantrel Input File 2 is empty");
+  const std::vector<std::string> withThree = {files[0], "/dev/null", files[1], "/dev/null", "/dev/null"};
+  const UnionRun run = RunMany(withThree, out, true, 4);
+  EXPECT_EQ(run.said, (Lines{"error: *E* At most 2 inputs can be pipes or devices when there are more "
+                             "than 4: they stay open while the others are merged in rounds."}));
+  EXPECT_FALSE(FileExists(out));
 }
 #endif
 
