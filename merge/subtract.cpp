@@ -87,7 +87,7 @@ bool ReadHeaderLine(Reporter& reporter, MergeInput& in) {
   in.ReadHeader();
   if (!in.header.empty()) return true;
   if (in.ReadError()) {
-    ReportReadError(reporter, in.file);
+    ReportReadErrorText(reporter, NamedReadErrorText(in.file));
   } else if (!reporter.StopRequested()) {  // a read ended by a stop says nothing about the input
     reporter.Log(in.number == 1 ? "Vantrel Input File 1 is empty" : "Vantrel Input File 2 is empty");
   }
@@ -121,7 +121,7 @@ RunOutcome RunSubtract(const SubtractRequest& request, Reporter& reporter) {
 
   // A run that ends before its closing line keeps what it wrote; a failed write shows after the reason.
   const auto closeOutput = [&] {
-    if (int failure = out.Commit()) return ReportWriteError(reporter, failure);
+    if (int failure = out.Commit()) return ReportNamedWriteError(reporter, request.outPath, failure);
     return kEndedEarly;
   };
   const auto stopEarly = [&](const char* reason) {
@@ -146,12 +146,12 @@ RunOutcome RunSubtract(const SubtractRequest& request, Reporter& reporter) {
   SubtractInput a(in1);
   SubtractInput b(in2);
   if (!a.ReadFirst()) {
-    if (in1.ReadError()) return ReportReadError(reporter, in1.file);
+    if (in1.ReadError()) return ReportReadErrorText(reporter, NamedReadErrorText(in1.file));
     if (reporter.StopRequested()) return kEndedEarly;
     return stopEarly("Vantrel Input File 1 contains no k's");
   }
   // An input 2 without k lines takes nothing away: every line of input 1 is kept.
-  if (!b.ReadFirst() && in2.ReadError()) return ReportReadError(reporter, in2.file);
+  if (!b.ReadFirst() && in2.ReadError()) return ReportReadErrorText(reporter, NamedReadErrorText(in2.file));
   if (!in2.ended && in1.baseN != in2.baseN) return stopEarly("Input files do not have the same n value.");
 
   Counts counts;
@@ -168,7 +168,7 @@ RunOutcome RunSubtract(const SubtractRequest& request, Reporter& reporter) {
       }
       reporter.Progress(static_cast<uint32_t>(count), in1.file.BytesConsumed(), in1.file.FileSize());
       // A full disk shows up here rather than after the whole input has been read.
-      if (int failure = copier.writer().Error()) return ReportWriteError(reporter, failure);
+      if (int failure = copier.writer().Error()) return ReportNamedWriteError(reporter, request.outPath, failure);
     }
     // Input 2 may hold long runs of k's that input 1 lacks: a stop is looked at there too.
     while (!in2.ended && b.K() < a.K()) {
@@ -189,12 +189,12 @@ RunOutcome RunSubtract(const SubtractRequest& request, Reporter& reporter) {
   }
 
   if (step == Step::ReadError) {
-    return ReportReadError(reporter, in1.ReadError() ? in1.file : in2.file);
+    return ReportReadErrorText(reporter, NamedReadErrorText(in1.ReadError() ? in1.file : in2.file));
   }
   if (step == Step::OrderError) return closeOutput();
   // Stopped (a read it interrupted ends its input): no closing line.
   if (stopped || reporter.StopRequested()) return kEndedEarly;
-  if (int failure = out.Commit()) return ReportWriteError(reporter, failure);
+  if (int failure = out.Commit()) return ReportNamedWriteError(reporter, request.outPath, failure);
   reporter.Log("Subtract done, " + std::to_string(counts.kept) + " Ks kept, " +
                std::to_string(counts.removed) + " Ks removed");
   return RunOutcome::Completed;

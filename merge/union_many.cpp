@@ -41,7 +41,7 @@ constexpr size_t kMostInputsAtOnce = 1024;
 std::string InputFileText(size_t number) { return "Vantrel Input File " + std::to_string(number); }
 
 RunOutcome ReportWriteErrorOf(Reporter& reporter, const std::string& path, int errorNumber) {
-  reporter.LogError(text::kWriteError + merge::NamedErrorText(path, ErrorText(errorNumber)));
+  reporter.LogError(text::kWriteError + NamedErrorText(path, ErrorText(errorNumber)));
   return RunOutcome::EndedEarly;
 }
 
@@ -141,7 +141,7 @@ RunOutcome RunUnionManyInGroups(const UnionManyRequest& request, Reporter& repor
   }
 
   const auto reportStartReadError = [&](size_t i) {
-    return ReportReadErrorText(reporter, merge::NamedErrorText(inPaths[i], starts[i].readErrorText));
+    return ReportReadErrorText(reporter, NamedErrorText(inPaths[i], starts[i].readErrorText));
   };
   for (size_t i = 0; i < count; ++i) {
     if (!starts[i].header.empty()) continue;

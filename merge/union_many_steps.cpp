@@ -13,6 +13,7 @@
 #include "fileio/typical_line_output.h"
 #include "merge/typical_lines.h"
 #include "merge/union_advance.h"
+#include "operation/frame.h"
 
 namespace kelvara::merge {
 namespace {
@@ -188,15 +189,6 @@ LoopResult RunUnionManySteps(std::span<MergeInput* const> inputs, LineCopier& ou
     }
   }
   return {};
-}
-
-std::string NamedErrorText(const std::string& path, const std::string& text) {
-  const std::string name = path + ": ";
-  return text.compare(0, name.size(), name) == 0 ? text : name + text;
-}
-
-std::string NamedReadErrorText(const TextFileC& file) {
-  return NamedErrorText(file.GetPath(), file.ReadErrorText());
 }
 
 }  // namespace kelvara::merge

@@ -18,11 +18,4 @@ namespace kelvara::merge {
 // error or a stop (WriteError with error 0). A read error's text names its input.
 LoopResult RunUnionManySteps(std::span<MergeInput* const> inputs, LineCopier& out, UnionProgress& progress);
 
-// "<path>: <text>", or `text` when it names the path so already (a damaged compressed input's does):
-// the many-input union names the file of every read or write error, since with many inputs and
-// scratch files the system's text alone does not tell which one failed.
-std::string NamedErrorText(const std::string& path, const std::string& text);
-// The text of the failed read of `file`, naming it.
-std::string NamedReadErrorText(const TextFileC& file);
-
 }  // namespace kelvara::merge

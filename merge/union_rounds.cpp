@@ -9,6 +9,7 @@
 #include "fileio/text_writer.h"
 #include "merge/union_many_steps.h"
 #include "merge/union_start.h"
+#include "operation/frame.h"
 #include "os/file_system.h"
 
 namespace kelvara::merge {

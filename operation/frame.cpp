@@ -79,4 +79,16 @@ RunOutcome ReportReadErrorText(Reporter& reporter, const std::string& text) {
   return RunOutcome::EndedEarly;
 }
 
+std::string NamedErrorText(const std::string& path, const std::string& text) {
+  const std::string name = path + ": ";
+  return text.compare(0, name.size(), name) == 0 ? text : name + text;
+}
+
+std::string NamedReadErrorText(const TextFileC& file) { return NamedErrorText(file.GetPath(), file.ReadErrorText()); }
+
+RunOutcome ReportNamedWriteError(Reporter& reporter, const std::string& path, int errorNumber) {
+  reporter.LogError(text::kWriteError + NamedErrorText(path, ErrorText(errorNumber)));
+  return RunOutcome::EndedEarly;
+}
+
 }  // namespace kelvara

@@ -42,4 +42,13 @@ RunOutcome ReportReadError(Reporter& reporter, const TextFileC& input);
 // The same with the text of the failed read (TextFileC::ReadErrorText).
 RunOutcome ReportReadErrorText(Reporter& reporter, const std::string& text);
 
+// "<path>: <text>", or `text` when it names the path so already (a damaged compressed input's does).
+// The commands beyond the form name the file of every read or write error, since with many inputs,
+// parts and scratch files the system's text alone does not tell which one failed.
+std::string NamedErrorText(const std::string& path, const std::string& text);
+// The text of the failed read of `file`, naming it.
+std::string NamedReadErrorText(const TextFileC& file);
+// "*E* Write error <path>: <text>", for a write to `path` that failed with `errorNumber`.
+RunOutcome ReportNamedWriteError(Reporter& reporter, const std::string& path, int errorNumber);
+
 }  // namespace kelvara

@@ -60,7 +60,7 @@ bool ReadHeader(Reporter& reporter, TextFileC& in, std::string& header) {
     if (piece.lf) header += '\n';
   }
   if (in.ReadError() != 0) {
-    ReportReadError(reporter, in);
+    ReportReadErrorText(reporter, NamedReadErrorText(in));
     return false;
   }
   return true;
@@ -163,7 +163,7 @@ bool SplitRun::FinishPart() {
   const std::string path = part_->GetPath();
   part_.reset();
   if (failure != 0) {
-    ReportWriteError(reporter_, failure);
+    ReportNamedWriteError(reporter_, path, failure);
     return false;
   }
   reporter_.Log("Wrote " + path + ", " + std::to_string(partLines_) + " k lines");
@@ -232,17 +232,21 @@ RunOutcome SplitRun::Run() {
     if (reporter_.StopRequested() || !CheckPartName(PartName(index))) return RunOutcome::EndedEarly;
   }
   const uint64_t total = CountLines(reporter_, in_);
-  if (in_.ReadError() != 0) return ReportReadError(reporter_, in_);
+  if (in_.ReadError() != 0) return ReportReadErrorText(reporter_, NamedReadErrorText(in_));
   if (reporter_.StopRequested()) return RunOutcome::EndedEarly;
   shares_.parts = request_.parts;
   shares_.lines = total / request_.parts;
   shares_.larger = total % request_.parts;
-  // Read again from the start.
+  // Read again from the start. A file cut since it was counted would leave the last parts short.
+  const uint64_t countedSize = in_.FileSize();
   if (!in_.OpenRead()) {
     std::string error;
     in_.GetErrorText(error);
     ReportOpenFailure(reporter_, text::kCannotOpenInput, request_.inPath, error, true);
     return RunOutcome::EndedEarly;
+  }
+  if (in_.FileSize() < countedSize) {
+    return ReportReadErrorText(reporter_, NamedErrorText(request_.inPath, ErrorText(kFileShrankError)));
   }
   return Copy(SkipHeader(in_));
 }
@@ -280,7 +284,7 @@ RunOutcome SplitRun::Copy(uint64_t reads) {
         if (reporter_.StopRequested()) break;
         reporter_.Progress(static_cast<uint32_t>(lines_), in_.BytesConsumed(), in_.FileSize());
         if (int failure = copier_->writer().Error()) {
-          ReportWriteError(reporter_, failure);
+          ReportNamedWriteError(reporter_, part_->GetPath(), failure);
           return Abandon();
         }
       }
@@ -290,7 +294,7 @@ RunOutcome SplitRun::Copy(uint64_t reads) {
   }
 
   if (in_.ReadError() != 0) {
-    ReportReadError(reporter_, in_);
+    ReportReadErrorText(reporter_, NamedReadErrorText(in_));
     return Abandon();
   }
   // Stopped (a read it interrupted ends the input): no closing line, and no part stays.
