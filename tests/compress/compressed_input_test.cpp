@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <future>
 #include <random>
 #include <string>
@@ -357,6 +358,18 @@ TEST_F(CompressedInputTest, TheHeadTellsAsSoonAsItCan) {
 }
 
 #ifndef _WIN32
+// SIGPIPE ignored while it lives: a reader that stops early makes a write fail, not the tests end.
+class IgnoredSigpipe {
+ public:
+  IgnoredSigpipe() : previous_(std::signal(SIGPIPE, SIG_IGN)) {}
+  ~IgnoredSigpipe() { std::signal(SIGPIPE, previous_); }
+  IgnoredSigpipe(const IgnoredSigpipe&) = delete;
+  IgnoredSigpipe& operator=(const IgnoredSigpipe&) = delete;
+
+ private:
+  void (*previous_)(int);
+};
+
 // Writes `bytes` into the FIFO at `path` in pieces of `piece` bytes, each a moment after the last.
 void WriteInPieces(const std::string& path, const std::string& bytes, size_t piece) {
   const int fd = ::open(path.c_str(), O_WRONLY);
@@ -377,6 +390,7 @@ TEST_F(CompressedInputTest, PipesInPieces) {
 #ifndef _WIN32
   const std::string fifo = dir_ / "in.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const IgnoredSigpipe ignored;
   struct Case {
     const char* name;
     std::string packed;
