@@ -207,17 +207,27 @@ HeadKind RecogniseHead(std::string_view head, bool atEnd) {
                                           reinterpret_cast<const uint8_t*>(head.data()), window, used,
                                           /*acceptLeadingZero=*/true);
   const std::string_view lines(reinterpret_cast<const char*>(text.get()), static_cast<size_t>(decoded));
-  if (result == LZW_TRUNCATED) {
-    if (atEnd || head.size() >= static_cast<size_t>(BLOCK_SIZE)) return HeadKind::kText;
-    return ShapeOf(lines) == Shape::kBroken ? HeadKind::kText : HeadKind::kUndecided;
-  }
+  const Shape shape = ShapeOf(lines);
+  const bool more = !atEnd && head.size() < static_cast<size_t>(BLOCK_SIZE);
+  if (result == LZW_TRUNCATED && more && shape != Shape::kBroken) return HeadKind::kUndecided;
   // The end code's last eight bits are 0, and the stream is completed with zero bits: its last byte
   // is 0x00, a byte that no text holds.
-  if (result != LZW_OK || head[used - 1] != '\0' || ShapeOf(lines) != Shape::kWhole) return HeadKind::kText;
-  // Every block but the last holds BLOCK_SIZE bytes of text or more: a shorter one ends the file.
-  if (decoded >= BLOCK_SIZE) return HeadKind::kCompressed;
-  if (head.size() > used) return HeadKind::kText;
-  return atEnd ? HeadKind::kCompressed : HeadKind::kUndecided;
+  if (result == LZW_OK && head[used - 1] == '\0' && shape == Shape::kWhole) {
+    // Every block but the last holds BLOCK_SIZE bytes of text or more: a shorter one ends the file.
+    if (decoded >= BLOCK_SIZE) return HeadKind::kCompressed;
+    if (head.size() == used) return atEnd ? HeadKind::kCompressed : HeadKind::kUndecided;
+  }
+  // Not as Compress writes a file. One that it wrote and that was cut or damaged since is still read
+  // as compressed, so that the damage is reported rather than its bytes taken for text: it holds a
+  // 0x00 byte, which no text does, and it starts as such a file does: with a control character (a
+  // header that starts with a digit), or with the header line and the k line that Compress stores.
+  const auto first = head.empty() ? 0u : static_cast<unsigned char>(head[0]);
+  const bool controlFirst = first < 0x20 && first != '\t' && first != '\n' && first != '\r';
+  const size_t firstLf = lines.find('\n');
+  const bool storedLines = shape != Shape::kBroken && firstLf != std::string_view::npos &&
+                           lines.find('\n', firstLf + 1) != std::string_view::npos;
+  const bool damaged = head.find('\0') != std::string_view::npos && (controlFirst || storedLines);
+  return damaged ? HeadKind::kCompressed : HeadKind::kText;
 }
 
 bool LooksCompressed(std::string_view bytes) {

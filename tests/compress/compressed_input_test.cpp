@@ -204,6 +204,13 @@ TEST_F(CompressedInputTest, TextFilesAndEmptyFilesStayText) {
   }
 }
 
+// A header line, then `count` k lines from `k` on in steps that grow, at n 20.
+std::string KLines(const std::string& header, int count, int64_t k = 1) {
+  std::string text = header + "\r\n";
+  for (int i = 0; i < count; ++i) text += std::to_string(k += 2 + i % 97 * 1000) + " 20\r\n";
+  return text;
+}
+
 TEST_F(CompressedInputTest, DamagedDataIsAReadErrorNamingTheFile) {
   std::string text = "5:big\r\n";
   for (int i = 0; i < 60000; ++i) text += std::to_string(2 * i + 1) + " 20\r\n";
@@ -215,9 +222,18 @@ TEST_F(CompressedInputTest, DamagedDataIsAReadErrorNamingTheFile) {
     const char* name;
     std::string bytes;
   };
-  // (Cut inside its first stream, the file would no longer be one that Compress writes: see
-  // TextIsNeverTakenForCompressed.)
-  for (const Case& c : {Case{"cut.kz", bytes.substr(0, bytes.size() - 100)}, Case{"flipped.kz", flipped}}) {
+  // Cut inside its first stream, or with bytes after its last one, it is no longer a file that
+  // Compress writes, but it holds the 0x00 byte that no text holds, and starts as one: still damaged.
+  const std::string small = ReadAll(Compressed("abc:def\r\n5 10\r\n6 10\r\n", "small.kz"));
+  std::string lastByteSet = small;
+  lastByteSet.back() = '\x01';
+  const std::string varied = ReadAll(Compressed(KLines("cut:c", 60000), "varied.kz"));
+  const std::string firstStreamCut = varied.substr(0, 2000);
+  ASSERT_NE(firstStreamCut.find('\0'), std::string::npos);
+  for (const Case& c : {Case{"cut.kz", bytes.substr(0, bytes.size() - 100)}, Case{"flipped.kz", flipped},
+                        Case{"first-stream-cut.kz", firstStreamCut}, Case{"byte-after.kz", small + "\n"},
+                        Case{"last-byte-cut.kz", small.substr(0, small.size() - 1)},
+                        Case{"last-byte-set.kz", lastByteSet}}) {
     SCOPED_TRACE(c.name);
     const std::string path = dir_.Write(c.name, c.bytes);
     int error = 0;
@@ -226,14 +242,8 @@ TEST_F(CompressedInputTest, DamagedDataIsAReadErrorNamingTheFile) {
     EXPECT_EQ(error, kDamagedInputError);
     EXPECT_LT(lines.size(), 60001u);
     EXPECT_EQ(errorText.rfind(path + ": not a valid compressed Vantrel file: ", 0), 0u) << errorText;
+    EXPECT_TRUE(LooksCompressed(c.bytes));
   }
-}
-
-// A header line, then `count` k lines from `k` on in steps that grow, at n 20.
-std::string KLines(const std::string& header, int count, int64_t k = 1) {
-  std::string text = header + "\r\n";
-  for (int i = 0; i < count; ++i) text += std::to_string(k += 2 + i % 97 * 1000) + " 20\r\n";
-  return text;
 }
 
 // Whatever its header starts with, and however its stored lines look, a file that Compress writes is
@@ -281,11 +291,7 @@ TEST_F(CompressedInputTest, EveryFileCompressWritesIsRecognised) {
 // Files that Compress does not write are text, every byte of them, also when they come close to a
 // compressed file; and no text holds the 0x00 byte that every stream ends with.
 TEST_F(CompressedInputTest, TextIsNeverTakenForCompressed) {
-  const std::string small = ReadAll(Compressed("abc:def\r\n5 10\r\n6 10\r\n", "small.kz"));
   const std::string big = ReadAll(Compressed(KLines("big:b", 60000), "big.kz"));
-  ASSERT_EQ(small.back(), '\0');
-  std::string lastByteSet = small;
-  lastByteSet.back() = '\x01';
   struct Case {
     const char* name;
     std::string bytes;
@@ -298,14 +304,12 @@ TEST_F(CompressedInputTest, TextIsNeverTakenForCompressed) {
       {"a text that starts with control characters", "\x01\x02:x\r\n1 2\r\n"},
       {"a text that starts with Ctrl-Z", "\x1a"},
       {"a text longer than any stream", KLines("long:l", 60000)},
-      {"a compressed file without its last byte", small.substr(0, small.size() - 1)},
-      {"a compressed file whose last byte is not 0x00", lastByteSet},
-      {"a compressed file with a byte after its only stream", small + "\n"},
-      {"a compressed file cut inside its first stream", big.substr(0, 5)},
-      {"the first half of a stream", big.substr(0, 2000)},
+      {"a compressed file cut inside its first stream, before its first 0x00", big.substr(0, 5)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Without a 0x00 byte these are text, whatever they came from.
+    ASSERT_EQ(c.bytes.find('\0'), std::string::npos);
     EXPECT_FALSE(LooksCompressed(c.bytes));
     const std::string path = dir_.Write("plain.txt", c.bytes);
     const Reading text = ReadAsText(path);
@@ -335,11 +339,18 @@ TEST_F(CompressedInputTest, TheHeadTellsAsSoonAsItCan) {
   for (size_t size = 0; size < small.size(); ++size) {
     SCOPED_TRACE(size);
     EXPECT_EQ(RecogniseHead(small.substr(0, size), false), HeadKind::kUndecided);
-    EXPECT_EQ(RecogniseHead(small.substr(0, size), true), HeadKind::kText);
+    // Cut short, it is text unless it holds a 0x00 byte (and then damaged once its two stored lines are
+    // there: DamagedDataIsAReadErrorNamingTheFile).
+    if (small.substr(0, size).find('\0') == std::string::npos) {
+      EXPECT_EQ(RecogniseHead(small.substr(0, size), true), HeadKind::kText);
+    } else {
+      EXPECT_NE(RecogniseHead(small.substr(0, size), true), HeadKind::kUndecided);
+    }
   }
   EXPECT_EQ(RecogniseHead(small, false), HeadKind::kUndecided);
   EXPECT_EQ(RecogniseHead(small, true), HeadKind::kCompressed);
-  EXPECT_EQ(RecogniseHead(small + "x", false), HeadKind::kText);
+  EXPECT_EQ(RecogniseHead(small + "x", false), HeadKind::kCompressed);  // damaged after its stream
+  EXPECT_EQ(RecogniseHead(std::string("abc:x\n1 2\n") + '\0', true), HeadKind::kText);
 
   // A first stream of a whole block is enough, whatever follows it.
   const std::string big = ReadAll(Compressed(KLines("big:b", 60000), "big.kz"));
