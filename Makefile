@@ -27,7 +27,9 @@ configure: $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD)
 
-run: deps build
+# The desktop program and what it is built from, no more: the tests are built by `make test`.
+run: deps configure
+	cmake --build $(BUILD) --target kelvara
 	./$(BUILD)/bin/kelvara
 
 test: deps build test-unit test-asan test-fuzz
@@ -51,11 +53,11 @@ test-fuzz:
 $(WIN_BUILD)/build.ninja: | deps-windows
 	cmake --preset windows -B $(WIN_BUILD) -DKELVARA_LINUX_CLI=$(abspath $(BUILD))/bin/kelvara-cli
 
-windows: deps-windows $(WIN_BUILD)/build.ninja
+windows: deps deps-windows $(WIN_BUILD)/build.ninja
 	cmake --build $(WIN_BUILD)
 
 # The Windows downloads: $(WIN_BUILD)/kelvara-<version>-windows-x64.msi and .zip.
-windows-installer: deps-windows $(WIN_BUILD)/build.ninja
+windows-installer: deps deps-windows $(WIN_BUILD)/build.ninja
 	cmake --build $(WIN_BUILD) --target windows-dist
 
 # The Windows tests under Wine, in the build tree's own prefix (made once). One wineserver, started before
@@ -74,15 +76,15 @@ test-windows: deps build deps-windows $(WIN_BUILD)/build.ninja
 	cmake --build $(WIN_BUILD) && \
 	cd $(WIN_BUILD) && ctest --output-on-failure -j2 --repeat until-pass:2
 
-bench: build
+bench: deps build
 	cmake --build $(BUILD) --target benchmarks
 	./bench/run-all.sh $(BUILD)/bin
 
-install: build
+install: deps build
 	cmake --install $(BUILD)
 
 # A Debian package of both programs and their files, $(BUILD)/kelvara_<version>_<arch>.deb (CPack).
-package: build
+package: deps build
 	cmake --build $(BUILD) --target package
 
 clean:
