@@ -32,7 +32,10 @@ TEST(OneFileOperations, SetNewPSaysItsLinesAndProgressAndWritesTheCopy) {
                                   "progress: 100000", "progress: 200000", "log: Split is done"}));
   ASSERT_EQ(reporter.progressBytes.size(), 2u);
   EXPECT_LT(reporter.progressBytes[0], reporter.progressBytes[1]);
-  EXPECT_EQ(ReadAll(request.outPath), "7" + input.substr(2));
+  // The header's p, 12, becomes 7; the rest is as it was.
+  const std::string out = ReadAll(request.outPath);
+  EXPECT_EQ(out.substr(0, 1), "7");
+  EXPECT_EQ(out.substr(1), input.substr(2));
 }
 
 TEST(OneFileOperations, ExtractKKeepsTheRangeAndStopsWhenAsked) {
