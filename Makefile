@@ -65,8 +65,7 @@ windows-installer: deps deps-windows $(WIN_BUILD)/build.ninja
 # stopped by its prefix at the end, pass, fail or interrupt. The desktop program's windows are drawn on a
 # virtual X display, started first (Wine's processes take the display they start with) and stopped last,
 # by its process id. The Linux build's kelvara-cli is the reference that the Windows one is checked
-# against. A test that fails is run once more: on a busy machine a Wine program has been seen to end at
-# start, in 10 ms and without a word (the rerun shows a real failure).
+# against. A test that fails is not run again: wine-run starts Wine so that it does not end at start.
 test-windows: deps build deps-windows $(WIN_BUILD)/build.ninja
 	@wine_run=$(abspath $(WIN_BUILD))/wine-run; \
 	display_pid=$(abspath $(WIN_BUILD))/xvfb.pid; \
@@ -74,7 +73,7 @@ test-windows: deps build deps-windows $(WIN_BUILD)/build.ninja
 	DISPLAY=$$($(CURDIR)/cmake/virtual-display.sh --start $$display_pid) && export DISPLAY && \
 	$$wine_run --server-start && \
 	cmake --build $(WIN_BUILD) && \
-	cd $(WIN_BUILD) && ctest --output-on-failure -j2 --repeat until-pass:2
+	cd $(WIN_BUILD) && ctest --output-on-failure -j2
 
 bench: deps build
 	cmake --build $(BUILD) --target benchmarks

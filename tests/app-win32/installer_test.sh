@@ -12,6 +12,10 @@ fail() { echo "FAIL: $*" >&2; status=1; }
 
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d'
+# Wine's programs start without address-space randomisation, as wine-run starts them: with it, one
+# start in some 1500 ends at once, before the program runs (see cmake/wine-run.sh.in).
+wine() { setarch "$(uname -m)" -R wine "$@"; }
+wineboot() { setarch "$(uname -m)" -R wineboot "$@"; }
 rm -rf "$work" && mkdir -p "$work" || exit 1
 trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null' EXIT
 wineboot -i >/dev/null 2>&1 || true
