@@ -65,9 +65,8 @@ windows-installer: deps deps-windows $(WIN_BUILD)/build.ninja
 # stopped by its prefix at the end, pass, fail or interrupt. The desktop program's windows are drawn on a
 # virtual X display, started first (Wine's processes take the display they start with) and stopped last,
 # by its process id. The Linux build's kelvara-cli is the reference that the Windows one is checked
-# against. wine-run starts Wine so that it does not end at start. A test that fails is still run once
-# more, for now: two window tests that act on a running compression (JobTest.AbortStopsACompression,
-# BusyTest) race the job on a busy machine, and a rerun must not stay to hide such faults.
+# against. wine-run starts Wine so that it does not end at start. No test is run twice: a failure is
+# a fault to find.
 test-windows: deps build deps-windows $(WIN_BUILD)/build.ninja
 	@wine_run=$(abspath $(WIN_BUILD))/wine-run; \
 	display_pid=$(abspath $(WIN_BUILD))/xvfb.pid; \
@@ -75,7 +74,7 @@ test-windows: deps build deps-windows $(WIN_BUILD)/build.ninja
 	DISPLAY=$$($(CURDIR)/cmake/virtual-display.sh --start $$display_pid) && export DISPLAY && \
 	$$wine_run --server-start && \
 	cmake --build $(WIN_BUILD) && \
-	cd $(WIN_BUILD) && ctest --output-on-failure -j2 --repeat until-pass:2
+	cd $(WIN_BUILD) && ctest --output-on-failure -j2
 
 bench: deps build
 	cmake --build $(BUILD) --target benchmarks

@@ -149,6 +149,11 @@ class RunningProgram {
   }
   // Posted, not sent: the handler may open a modal box, which the test then answers.
   void Click(int id) const { PostMessageW(Control(id), BM_CLICK, 0, 0); }
+  // Sent: returns once the handler has run, for a button that opens no box.
+  void ClickAndWait(int id) const {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(Control(id), BM_CLICK, 0, 0, SMTO_NORMAL, 30000, &ignored);
+  }
   bool Checked(int id) const {
     DWORD_PTR state = 0;
     SendMessageTimeoutW(Control(id), BM_GETCHECK, 0, 0, SMTO_NORMAL, 30000, &state);

@@ -2,6 +2,7 @@
 // their busy rules, and the shell around the form.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
@@ -10,6 +11,7 @@
 
 #include "app-win32/resource.h"
 #include "form/control_ids.h"
+#include "pipe_sink.h"
 #include "support/scratch_dir.h"
 #include "window_driver.h"
 
@@ -168,17 +170,29 @@ class JobTest : public ProgramTest {
     original = content;
     return dir.Write(name, content);
   }
-  // Starts compressing a file long enough to be still running while the test acts on it.
-  std::string StartLongCompression() {
-    const std::string input = WriteVantrel("long.txt", 3'000'000);
+  // Starts a compression into a held pipe: it cannot end before the test drains the pipe, however
+  // busy the machine. Its k's rise by uneven steps, so that the stored text does not shrink to a few
+  // bytes and fills the pipe's buffer early.
+  std::string StartHeldCompression() {
+    std::string content = "1000003:Vantrel test file\r\n";
+    uint64_t k = 1;
+    uint32_t step = 12345;
+    for (int i = 0; i < 200'000; ++i) {
+      step = step * 1103515245u + 12345u;
+      k += 2 + 2 * ((step >> 16) % 5000);
+      content += std::to_string(k) + " 30\r\n";
+    }
+    const std::string input = dir.Write("long.txt", content);
+    EXPECT_TRUE(sink.Ready());
     program.Type(IDC_INFILE1, input);
-    program.Type(IDC_OUTFILE, dir / "long.kvc");
+    program.Type(IDC_OUTFILE, sink.Path());
     program.Click(IDC_COMPRESS);
     WaitUntil([&] { return program.Log() == "Compression started " + input; });
     return input;
   }
 
   std::string original;
+  PipeSink sink;  // drained before the program is closed
 };
 
 TEST_F(JobTest, CompressThenExpandGivesBackTheFileAndPostsEveryLine) {
@@ -198,9 +212,11 @@ TEST_F(JobTest, CompressThenExpandGivesBackTheFileAndPostsEveryLine) {
 }
 
 TEST_F(JobTest, AbortStopsACompression) {
-  const std::string input = StartLongCompression();
+  const std::string input = StartHeldCompression();
   ASSERT_EQ(program.Log(), "Compression started " + input);
-  program.Click(IDC_ABORT);
+  // Handled before the pipe lets the job go on.
+  program.ClickAndWait(IDC_ABORT);
+  sink.Drain();
   WaitUntil([&] { return program.Log().ends_with("Compression finished " + input); });
   const std::string log = program.Log();
   EXPECT_TRUE(log.starts_with("Compression started " + input + "\r\nCompression aborted\r\n")) << log;
@@ -218,7 +234,7 @@ struct Refusal {
 class BusyTest : public JobTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(BusyTest, RefusedWithTheBusyBox) {
-  const std::string input = StartLongCompression();
+  const std::string input = StartHeldCompression();
   ASSERT_EQ(program.Log(), "Compression started " + input);
   GetParam().ask(program);
   const Box box = program.WaitForBox("Kelvara");
@@ -228,7 +244,8 @@ TEST_P(BusyTest, RefusedWithTheBusyBox) {
   EXPECT_TRUE(program.Running());
   EXPECT_TRUE(program.Log().starts_with("Compression started " + input)) << program.Log();
 
-  program.Click(IDC_ABORT);
+  program.ClickAndWait(IDC_ABORT);
+  sink.Drain();
   WaitUntil([&] { return program.Log().ends_with("Compression finished " + input); });
 }
 
