@@ -58,10 +58,6 @@ class InfoReporter : public Reporter {
     failed = true;
     Say(line);
   }
-  void Alert(std::string_view) override {}
-  bool Ask(std::string_view) override { return false; }
-  void TakeSnapshot() override {}
-  void Progress(uint32_t, uint64_t, uint64_t) override {}
   const StopToken& Stop() const override { return stop_; }
   bool failed = false;
 

@@ -48,10 +48,6 @@ class StreamReporter : public Reporter {
   void LogError(std::string_view line) override {
     if (first_.empty()) first_ = line;
   }
-  void Alert(std::string_view) override {}
-  bool Ask(std::string_view) override { return false; }
-  void TakeSnapshot() override {}
-  void Progress(uint32_t, uint64_t, uint64_t) override {}
   const StopToken& Stop() const override { return stop_; }
   const std::string& First() const { return first_; }
 

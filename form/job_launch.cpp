@@ -21,10 +21,6 @@ class PostingReporter : public kelvara::Reporter {
   explicit PostingReporter(CKelvaraView& view) : view_(view) {}
   void Log(std::string_view line) override { view_.PostLog(line); }
   void LogError(std::string_view line) override { view_.PostError(line); }
-  void Alert(std::string_view) override {}
-  bool Ask(std::string_view) override { return false; }
-  void TakeSnapshot() override {}
-  void Progress(uint32_t, uint64_t, uint64_t) override {}
   const kelvara::StopToken& Stop() const override { return view_.Stop(); }
 
  private:

@@ -37,10 +37,7 @@ class QuietReporter : public kelvara::Reporter {
  public:
   void Log(std::string_view) override {}
   void LogError(std::string_view) override {}
-  void Alert(std::string_view) override {}
   bool Ask(std::string_view) override { return true; }
-  void TakeSnapshot() override {}
-  void Progress(uint32_t, uint64_t, uint64_t) override {}
   const kelvara::StopToken& Stop() const override { return stop_; }
 
  private:

@@ -50,8 +50,6 @@ class LineReporter : public kelvara::Reporter {
   }
   void Alert(std::string_view text) override { lines.emplace_back(text); }
   bool Ask(std::string_view) override { return true; }
-  void TakeSnapshot() override {}
-  void Progress(uint32_t, uint64_t, uint64_t) override {}
   const kelvara::StopToken& Stop() const override { return stop; }
 
   std::vector<std::string> lines;

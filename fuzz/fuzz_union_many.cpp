@@ -57,10 +57,7 @@ class QuietReporter : public kelvara::Reporter {
     said.emplace_back(line);
     errorLogged = true;
   }
-  void Alert(std::string_view) override {}
   bool Ask(std::string_view) override { return true; }
-  void TakeSnapshot() override {}
-  void Progress(uint32_t, uint64_t, uint64_t) override {}
   const kelvara::StopToken& Stop() const override { return stop_; }
 
  private:

@@ -36,11 +36,9 @@ inline std::string RemovedCountsLine(const LoopResult& result) {
          std::to_string(result.removed2) + " Ks removed file 2";
 }
 
-// Counts merge steps and shows the rolling progress line at every 100000th.
+// Counts merge steps and shows the rolling progress line at every kProgressInterval-th.
 class StepCounter {
  public:
-  static constexpr uint32_t kProgressInterval = 100000;
-
   StepCounter(Reporter& reporter, const MergeInput& in1, const MergeInput& in2, TextWriter& out,
               TextWriter* log)
       : reporter_(reporter), in1_(in1), in2_(in2), out_(out), log_(log) {}

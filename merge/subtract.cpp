@@ -18,7 +18,6 @@ using merge::MergeInput;
 
 namespace {
 
-constexpr uint64_t kProgressInterval = 100000;
 // Reads of input 2 between two looks at a stop request, while input 2 catches up with input 1.
 constexpr uint64_t kCatchUpStopMask = 0xFFFF;
 

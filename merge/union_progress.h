@@ -14,8 +14,6 @@ namespace kelvara::merge {
 
 class UnionProgress {
  public:
-  static constexpr uint32_t kProgressInterval = 100000;
-
   // `bytesTotal`: what all passes together will read, as well as it is known beforehand.
   UnionProgress(Reporter& reporter, uint64_t bytesTotal) : reporter_(reporter), bytesTotal_(bytesTotal) {}
 

@@ -56,7 +56,7 @@ RunOutcome RunExtractK(const ExtractKRequest& request, Reporter& reporter) {
 
   uint32_t count = 0;  // k lines so far; the line in hand is read count + 1 of the input (1 is the header)
   for (;;) {
-    if (++count % 100000 == 0) {
+    if (++count % kProgressInterval == 0) {
       // A stop request is looked at here, often enough; a read it interrupted ends the input at once.
       if (reporter.StopRequested()) break;
       reporter.Progress(count, in.BytesConsumed(), in.FileSize());
@@ -73,7 +73,7 @@ RunOutcome RunExtractK(const ExtractKRequest& request, Reporter& reporter) {
       // that lacks a field, which keeps that k, and at the end of the stretch.
       std::string_view unread;
       uint32_t taken = 0;
-      for (uint32_t budget = 99999 - count % 100000;
+      for (uint32_t budget = kProgressInterval - 1 - count % kProgressInterval;
            taken < budget && output.HasRoom() && lines.Next(text);) {
         ++taken;
         const KDigitsRange::Verdict verdict = range.Look(text.data());

@@ -17,7 +17,6 @@ namespace kelvara {
 
 namespace {
 
-constexpr uint64_t kProgressInterval = 100000;
 // The header kept for showing; a longer line 1 is cut there (its validity and p come from its start).
 constexpr size_t kMaxHeaderChars = size_t{1} << 20;
 

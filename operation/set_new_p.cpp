@@ -28,7 +28,7 @@ RunOutcome RunSetNewP(const SetNewPRequest& request, Reporter& reporter) {
 
   LineCopier copier(*out.GetFile());
   copier.Write(line, isPiece,
-               {1, 1});  // line 1, the first of the count; progress comes at multiples of 100000
+               {1, 1});  // line 1, the first of the count; progress comes at multiples of kProgressInterval
   // The other lines are copied from where they lie in the read block; every line read is written, so
   // the count of lines read tells where each came from. Lines that end in CR LF come out as they are,
   // so a run of them goes in one piece, up to the line before the next progress line.
@@ -36,7 +36,7 @@ RunOutcome RunSetNewP(const SetNewPRequest& request, Reporter& reporter) {
   std::string spill;
   uint32_t count = 1;
   for (;;) {
-    if (const uint32_t beforeProgress = 99999 - count % 100000; beforeProgress != 0) {
+    if (const uint32_t beforeProgress = kProgressInterval - 1 - count % kProgressInterval; beforeProgress != 0) {
       size_t lines;
       const std::string_view run = in.ReadCrLfLines(beforeProgress, lines);
       if (lines != 0) {
@@ -46,7 +46,7 @@ RunOutcome RunSetNewP(const SetNewPRequest& request, Reporter& reporter) {
       }
     }
     if (!in.ReadLineView(next, spill) || next.empty()) break;
-    if (++count % 100000 == 0) {
+    if (++count % kProgressInterval == 0) {
       // A stop request is looked at here, often enough; a read it interrupted ends the input at once.
       if (reporter.StopRequested()) break;
       reporter.Progress(count, in.BytesConsumed(), in.FileSize());

@@ -24,7 +24,6 @@ namespace kelvara {
 
 namespace {
 
-constexpr uint64_t kProgressInterval = 100000;
 // Every part gets the header line, so it is held whole; a longer one is refused rather than held.
 constexpr size_t kMaxHeaderChars = size_t{1} << 20;
 constexpr uint64_t kUnlimited = std::numeric_limits<uint64_t>::max();
