@@ -21,9 +21,12 @@
 
 namespace kelvara::testing {
 
-// Keeps the tests' settings away from the user's; call before anything reads settings.
+// Keeps the tests' settings away from the user's, and each test program's from the others', which
+// run beside it; call before anything reads settings.
 inline void UseTestSettings() {
   QStandardPaths::setTestModeEnabled(true);
+  static QTemporaryDir folder;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
   QSettings(QStringLiteral("Kelvara"), QStringLiteral("Kelvara")).clear();
 }
 

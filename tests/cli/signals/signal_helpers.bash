@@ -3,9 +3,11 @@
 
 # Waits until a thread of process $1 sleeps in a pipe $2 (read: it has taken everything sent so far,
 # and waits in the read or in the poll before it; write: the pipe is full). Gives up after 10 seconds.
+# The kernel names the place a thread sleeps in by its function, and the names differ between kernels:
+# pipe_read or anon_pipe_read, pipe_wait; a poll sleeps in poll_schedule_timeout or in do_sys_poll.
 wait_in_pipe() {
   local waits="pipe_$2\|pipe_wait"
-  [ "$2" = read ] && waits="$waits\|poll_schedule_timeout"
+  [ "$2" = read ] && waits="$waits\|poll_schedule_timeout\|do_sys_poll"
   for _ in $(seq 1000); do
     [ -e "/proc/$1" ] || return 0
     grep -qs "$waits" /proc/"$1"/task/*/wchan && return 0
