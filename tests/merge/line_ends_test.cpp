@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "inputfile/split_fixture.h"
+#include "operation/one_file_fixture.h"
 #include "merge/merge_fixture.h"
 
 namespace kelvara::testing {

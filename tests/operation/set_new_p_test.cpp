@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "inputfile/split_fixture.h"
+#include "operation/one_file_fixture.h"
 
 namespace kelvara::testing {
 namespace {
