@@ -11,23 +11,8 @@ set -euo pipefail
 
 BIN=${1:?usage: bench/run-all.sh BINDIR}
 WORK=${KELVARA_BENCH_DIR:-/tmp/kelvara-bench}
-REPEAT=${KELVARA_BENCH_REPEAT:-3}
 mkdir -p "$WORK"
-
-# Best wall time in seconds of $REPEAT runs of the shell command "$1"; "$2", when given, runs untimed
-# before each run (to remove an output, say).
-best_time() {
-  local best="" start end took
-  for ((i = 0; i < REPEAT; i++)); do
-    [[ -n "${2:-}" ]] && eval "$2"
-    start=$EPOCHREALTIME
-    eval "$1" >/dev/null
-    end=$EPOCHREALTIME
-    took=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }')
-    if [[ -z "$best" ]] || awk -v a="$took" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$took; fi
-  done
-  echo "$best"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
 
 # One result line: label, seconds, megabytes moved; a reference time adds "x.xx of <name>".
 report() {
