@@ -16,6 +16,7 @@ MAX_SECONDS=2
 MAX_MEMORY_MB=32
 mkdir -p "$WORK"
 source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/peak_memory.bash"
 
 MANY=$WORK/log-many-errors.txt
 ONE=$WORK/log-one-long-line.txt
@@ -31,12 +32,12 @@ STDOUT=$WORK/log-stdout.txt
 # input label: best time of the intersection, its peak memory and the log's size.
 measure() {
   local input=$1 label=$2 best cat_seconds peak_kb
-  # The intersection ends with status 1, for the error lines it logs; any other status is a failure.
+  # The intersection ends with status 1, for the error lines it logs: timed or measured, any other
+  # status is a failure.
   best=$(best_time "'$CLI' intersect '$input' '$OTHER' '$OUT' '$DROPPED' >'$STDOUT' || [ \$? -eq 1 ]" \
     "rm -f '$OUT' '$DROPPED'")
   rm -f "$OUT" "$DROPPED"
-  /usr/bin/time -f %M -o "$WORK/log-peak.txt" "$CLI" intersect "$input" "$OTHER" "$OUT" "$DROPPED" >/dev/null 2>&1 || true
-  peak_kb=$(tail -n 1 "$WORK/log-peak.txt")
+  peak_kb=$(peak_memory_kb "$CLI" intersect "$input" "$OTHER" "$OUT" "$DROPPED") || (($? == 1))
   cat_seconds=$(time_once "cat '$STDOUT'")
   awk -v l="$label" -v s="$best" -v c="$cat_seconds" \
       -v lines="$(wc -l <"$STDOUT")" -v bytes="$(stat -c %s "$STDOUT")" -v kb="$peak_kb" \

@@ -18,6 +18,7 @@ CLI="$BIN/kelvara-cli"
 mkdir -p "$WORK"
 
 source "$(dirname "${BASH_SOURCE[0]}")/paired.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/peak_memory.bash"
 
 # 16 files of 625000 lines whose k's interleave: 10 million k lines in all.
 inputs=()
@@ -45,8 +46,7 @@ awk -v f="$t_fold" -v o="$t_one" 'BEGIN {
   printf("  left fold of 15 two-input unions %7.3f s; the one pass is %.1f times faster\n", f, f / o)
 }'
 eval "$clean"
-peak_kb=$( { /usr/bin/time -v "$CLI" union "${inputs[@]}" "$OUT" >/dev/null; } 2>&1 |
-  awk -F: '/Maximum resident/ { gsub(/ /, "", $2); print $2 }')
+peak_kb=$(peak_memory_kb "$CLI" union "${inputs[@]}" "$OUT")
 awk -v kb="$peak_kb" 'BEGIN {
   max = 16 * 1024 + 16 * 256
   printf("  peak memory of the 16-way union: %.1f MB (target at most 16 MB + 16 x 256 KiB = %.0f MB): %s\n",

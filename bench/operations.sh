@@ -16,6 +16,7 @@ WORK=${KELVARA_BENCH_DIR:-/tmp/kelvara-bench}
 CLI="$BIN/kelvara-cli"
 mkdir -p "$WORK"
 source "$(dirname "${BASH_SOURCE[0]}")/paired.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/peak_memory.bash"
 
 # The targets.
 MAX_OF_CAT=1.5
@@ -79,7 +80,7 @@ paired "set-p" "'$CLI' set-p '$A' '$OUT' 12345" "$COPY1" "copy of IN" "$MAX_OF_C
 paired "extract-k" "'$CLI' extract-k '$A' '$OUT' 20000000000 40000000000" "$COPY1" "copy of IN" "$MAX_OF_COPY" "$clean"
 
 eval "$clean"
-peak_kb=$( { /usr/bin/time -v "$CLI" union "$A" "$B" "$OUT" >/dev/null; } 2>&1 | awk -F: '/Maximum resident/ { gsub(/ /, "", $2); print $2 }')
+peak_kb=$(peak_memory_kb "$CLI" union "$A" "$B" "$OUT")
 awk -v kb="$peak_kb" -v max="$MAX_UNION_PEAK_MB" 'BEGIN {
   printf("  peak memory of union: %.1f MB (%d kB; target under %d MB): %s\n", kb / 1024, kb, max, (kb < max * 1024) ? "ok" : "TOO BIG")
 }'
