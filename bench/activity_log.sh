@@ -11,11 +11,12 @@ set -euo pipefail
 
 BIN=${1:?usage: bench/activity_log.sh BINDIR}
 WORK=${KELVARA_BENCH_DIR:-/tmp/kelvara-bench}
-REPEAT=${KELVARA_BENCH_REPEAT:-3}
 CLI="$BIN/kelvara-cli"
 MAX_SECONDS=2
 MAX_MEMORY_MB=32
 mkdir -p "$WORK"
+source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/peak_memory.bash"
 
 MANY=$WORK/log-many-errors.txt
 ONE=$WORK/log-one-long-line.txt
@@ -30,22 +31,15 @@ STDOUT=$WORK/log-stdout.txt
 
 # input label: best time of the intersection, its peak memory and the log's size.
 measure() {
-  local input=$1 label=$2 best="" start end took peak_kb
-  for ((i = 0; i < REPEAT; i++)); do
-    rm -f "$OUT" "$DROPPED"
-    start=$EPOCHREALTIME
-    "$CLI" intersect "$input" "$OTHER" "$OUT" "$DROPPED" >"$STDOUT" 2>/dev/null || true
-    end=$EPOCHREALTIME
-    took=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }')
-    if [[ -z "$best" ]] || awk -v a="$took" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$took; fi
-  done
+  local input=$1 label=$2 best cat_seconds peak_kb
+  # The intersection ends with status 1, for the error lines it logs: timed or measured, any other
+  # status is a failure.
+  best=$(best_time "'$CLI' intersect '$input' '$OTHER' '$OUT' '$DROPPED' >'$STDOUT' || [ \$? -eq 1 ]" \
+    "rm -f '$OUT' '$DROPPED'")
   rm -f "$OUT" "$DROPPED"
-  /usr/bin/time -f %M -o "$WORK/log-peak.txt" "$CLI" intersect "$input" "$OTHER" "$OUT" "$DROPPED" >/dev/null 2>&1 || true
-  peak_kb=$(tail -n 1 "$WORK/log-peak.txt")
-  start=$EPOCHREALTIME
-  cat "$STDOUT" >/dev/null
-  end=$EPOCHREALTIME
-  awk -v l="$label" -v s="$best" -v c="$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')" \
+  peak_kb=$(peak_memory_kb "$CLI" intersect "$input" "$OTHER" "$OUT" "$DROPPED") || (($? == 1))
+  cat_seconds=$(time_once "cat '$STDOUT'")
+  awk -v l="$label" -v s="$best" -v c="$cat_seconds" \
       -v lines="$(wc -l <"$STDOUT")" -v bytes="$(stat -c %s "$STDOUT")" -v kb="$peak_kb" \
       -v maxs="$MAX_SECONDS" -v maxm="$MAX_MEMORY_MB" 'BEGIN {
     printf("  %-26s %7.3f s (target under %d s: %s), %d log lines, %.1f MB of log; cat of it %.3f s\n",

@@ -14,9 +14,9 @@ set -euo pipefail
 
 BIN=${1:?usage: bench/codec.sh BINDIR}
 WORK=${KELVARA_BENCH_DIR:-/tmp/kelvara-bench}
-REPEAT=${KELVARA_BENCH_REPEAT:-3}
 CLI="$BIN/kelvara-cli"
 mkdir -p "$WORK"
+source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
 for tool in gzip compress zstd; do
   command -v "$tool" >/dev/null || { echo "codec.sh: $tool not found (packages gzip, ncompress, zstd)" >&2; exit 2; }
 done
@@ -27,21 +27,15 @@ IN=$WORK/codec-klines.txt
 cat "$IN" >/dev/null  # into the page cache
 SIZE=$(stat -c %s "$IN")
 
-declare -A best  # label -> best seconds so far
+declare -A times  # label -> its times so far, one a line
 
-# Runs the shell command "$2" once and keeps its wall time as the best of label "$1" if it is. The
-# outputs of the runs before are first written back to the disk, so that their write-back does not
-# fall on this run.
-time_once() {
-  local label=$1 start end took
+# label command: one run, its time added to the label's. The outputs of the runs before are first
+# written back to the disk, so that their write-back does not fall on this run.
+time_run() {
+  local t
   sync
-  start=$EPOCHREALTIME
-  eval "$2" >/dev/null 2>&1 || { echo "codec.sh: failed: $2" >&2; exit 1; }
-  end=$EPOCHREALTIME
-  took=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }')
-  if [[ -z "${best[$label]:-}" ]] || awk -v a="$took" -v b="${best[$label]}" 'BEGIN { exit !(a < b) }'; then
-    best[$label]=$took
-  fi
+  t=$(time_once "$2") || exit 1
+  times[$1]+=$t$'\n'
 }
 
 # The compressors: label, output file, command (IN and OUT stand for the paths).
@@ -69,12 +63,9 @@ Z19=$WORK/codec.19.zst
 Z19_TIME=$WORK/codec.19.time
 if [[ -n "${KELVARA_BENCH_FRESH:-}" || ! -s "$Z19" || ! -s "$Z19_TIME" || "$Z19" -ot "$IN" ]]; then
   rm -f "$Z19"
-  start=$EPOCHREALTIME
-  zstd -q -19 -T2 -f "$IN" -o "$Z19"
-  end=$EPOCHREALTIME
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f\n", e - s }' >"$Z19_TIME"
+  t=$(time_once "zstd -q -19 -T2 -f '$IN' -o '$Z19'")
+  echo "$t" >"$Z19_TIME"
 fi
-best["zstd -19 -T2"]=$(cat "$Z19_TIME")
 
 # Each round starts one tool further down the lists, so that no tool always runs first after the
 # compressors or the decompressors of the round before.
@@ -82,12 +73,12 @@ for ((round = 0; round < REPEAT; round++)); do
   for ((i = 0; i < ${#COMPRESSORS[@]}; i++)); do
     IFS='|' read -r label file command <<<"${COMPRESSORS[(i + round) % ${#COMPRESSORS[@]}]}"
     rm -f "$file"
-    time_once "$label" "${command//OUT/"'$file'"}"
+    time_run "$label" "${command//OUT/"'$file'"}"
   done
   for ((i = 0; i < ${#DECOMPRESSORS[@]}; i++)); do
     IFS='|' read -r label file command <<<"${DECOMPRESSORS[(i + round) % ${#DECOMPRESSORS[@]}]}"
     rm -f "$OUT"
-    time_once "$label" "${command//OUT/"'$OUT'"}"
+    time_run "$label" "${command//OUT/"'$OUT'"}"
     # Every decompressor but the normalising expansion gives the input back byte for byte.
     if [[ $label != "kelvara-cli expand" ]] && ! cmp -s "$OUT" "$IN"; then
       echo "codec.sh: $label does not give the input back" >&2
@@ -96,6 +87,12 @@ for ((round = 0; round < REPEAT; round++)); do
   done
 done
 rm -f "$OUT"
+
+declare -A best  # label -> best seconds
+for label in "${!times[@]}"; do
+  best[$label]=$(printf '%s' "${times[$label]}" | minimum)
+done
+best["zstd -19 -T2"]=$(cat "$Z19_TIME")
 
 mb=$(awk -v b="$SIZE" 'BEGIN { printf "%.1f", b / 1e6 }')
 echo "Codec on $(basename "$IN"): $SIZE bytes ($mb MB, $(wc -l <"$IN") lines), best of $REPEAT" \

@@ -14,11 +14,11 @@ set -euo pipefail
 
 BIN=${1:?usage: bench/many_inputs.sh BINDIR}
 WORK=${KELVARA_BENCH_DIR:-/tmp/kelvara-bench}
-PAIRS=${KELVARA_BENCH_PAIRS:-11}
 CLI="$BIN/kelvara-cli"
 mkdir -p "$WORK"
 
 source "$(dirname "${BASH_SOURCE[0]}")/paired.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/peak_memory.bash"
 
 # 16 files of 625000 lines whose k's interleave: 10 million k lines in all.
 inputs=()
@@ -37,16 +37,16 @@ paired "union of 16 inputs" "'$CLI' union ${inputs[*]} '$OUT'" "'$BIN/kelvara-be
   "user-space copy of the 16" 1.5 "$clean"
 # The left fold of two-input unions, which the one pass replaces: once, for the comparison.
 fold=$WORK/many-fold
-t_fold=$(seconds "cp '${inputs[0]}' '$fold.0'; for ((i = 1; i < 16; i++)); do
+t_fold=$(time_once "cp '${inputs[0]}' '$fold.0'; for ((i = 1; i < 16; i++)); do
   '$CLI' union '$fold.'\$((i - 1)) '$WORK/many-'\$((i + 1))'.txt' '$fold.'\$i; rm -f '$fold.'\$((i - 1)); done")
 rm -f "$fold".*
-t_one=$(seconds "rm -f '$OUT'; '$CLI' union ${inputs[*]} '$OUT'")
+eval "$clean"
+t_one=$(time_once "'$CLI' union ${inputs[*]} '$OUT'")
 awk -v f="$t_fold" -v o="$t_one" 'BEGIN {
   printf("  left fold of 15 two-input unions %7.3f s; the one pass is %.1f times faster\n", f, f / o)
 }'
 eval "$clean"
-peak_kb=$( { /usr/bin/time -v "$CLI" union "${inputs[@]}" "$OUT" >/dev/null; } 2>&1 |
-  awk -F: '/Maximum resident/ { gsub(/ /, "", $2); print $2 }')
+peak_kb=$(peak_memory_kb "$CLI" union "${inputs[@]}" "$OUT")
 awk -v kb="$peak_kb" 'BEGIN {
   max = 16 * 1024 + 16 * 256
   printf("  peak memory of the 16-way union: %.1f MB (target at most 16 MB + 16 x 256 KiB = %.0f MB): %s\n",

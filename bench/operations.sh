@@ -13,27 +13,15 @@ set -euo pipefail
 
 BIN=${1:?usage: bench/operations.sh BINDIR}
 WORK=${KELVARA_BENCH_DIR:-/tmp/kelvara-bench}
-REPEAT=${KELVARA_BENCH_REPEAT:-3}
 CLI="$BIN/kelvara-cli"
 mkdir -p "$WORK"
+source "$(dirname "${BASH_SOURCE[0]}")/paired.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/peak_memory.bash"
 
 # The targets.
 MAX_OF_CAT=1.5
 MIN_UNION_OVER_SORT=2.0
 MAX_UNION_PEAK_MB=16
-
-best_time() {  # command [untimed setup before each run]
-  local best="" start end took
-  for ((i = 0; i < REPEAT; i++)); do
-    [[ -n "${2:-}" ]] && eval "$2"
-    start=$EPOCHREALTIME
-    eval "$1" >/dev/null 2>&1
-    end=$EPOCHREALTIME
-    took=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }')
-    if [[ -z "$best" ]] || awk -v a="$took" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$took; fi
-  done
-  echo "$best"
-}
 
 # label seconds [cat-seconds cat-name [sort-seconds]]: the time, its ratio to the cat (lower is faster,
 # marked against the target) and, for a merge, how many times faster than sort -m it is.
@@ -81,8 +69,6 @@ awk -v u="$t_union" -v s="$t_sort" -v min="$MIN_UNION_OVER_SORT" 'BEGIN {
 
 # Against what the machine can do: a user-space copy of the same input bytes, through one 1 MiB buffer
 # (cat may copy inside the kernel, which no program that transforms its data can).
-source "$(dirname "${BASH_SOURCE[0]}")/paired.bash"
-PAIRS=${KELVARA_BENCH_PAIRS:-11}
 MAX_OF_COPY=1.3
 COPY2="'$BIN/kelvara-bench-copy' '$OUT' '$A' '$B'"
 COPY1="'$BIN/kelvara-bench-copy' '$OUT' '$A'"
@@ -94,7 +80,7 @@ paired "set-p" "'$CLI' set-p '$A' '$OUT' 12345" "$COPY1" "copy of IN" "$MAX_OF_C
 paired "extract-k" "'$CLI' extract-k '$A' '$OUT' 20000000000 40000000000" "$COPY1" "copy of IN" "$MAX_OF_COPY" "$clean"
 
 eval "$clean"
-peak_kb=$( { /usr/bin/time -v "$CLI" union "$A" "$B" "$OUT" >/dev/null; } 2>&1 | awk -F: '/Maximum resident/ { gsub(/ /, "", $2); print $2 }')
+peak_kb=$(peak_memory_kb "$CLI" union "$A" "$B" "$OUT")
 awk -v kb="$peak_kb" -v max="$MAX_UNION_PEAK_MB" 'BEGIN {
   printf("  peak memory of union: %.1f MB (%d kB; target under %d MB): %s\n", kb / 1024, kb, max, (kb < max * 1024) ? "ok" : "TOO BIG")
 }'

@@ -1,79 +1,19 @@
 #!/usr/bin/env bash
 # Runs the benchmarks on generated files and prints times, MB/s and ratios beside standard tools:
-# the text line file, then the operations (bench/operations.sh), the commands beyond the form
-# (bench/many_inputs.sh), the activity log under a flood of error
-# lines (bench/activity_log.sh), then Compress and Expand (bench/codec.sh).
+# the text line file (bench/text_io.sh), then the operations (bench/operations.sh), the commands
+# beyond the form (bench/many_inputs.sh), the activity log under a flood of error lines
+# (bench/activity_log.sh), then Compress and Expand (bench/codec.sh).
 #
 # usage: bench/run-all.sh BINDIR
-# The generated inputs are kept in $KELVARA_BENCH_DIR (default /tmp/kelvara-bench) between runs; every
-# time is the best of $KELVARA_BENCH_REPEAT runs (default 3) with the input in the page cache.
+# The generated inputs are kept in $KELVARA_BENCH_DIR (default /tmp/kelvara-bench) between runs; how the
+# scripts time a command, and the variables that set how often, are in bench/timing.bash.
 set -euo pipefail
 
 BIN=${1:?usage: bench/run-all.sh BINDIR}
-WORK=${KELVARA_BENCH_DIR:-/tmp/kelvara-bench}
-REPEAT=${KELVARA_BENCH_REPEAT:-3}
-mkdir -p "$WORK"
+here=$(dirname "${BASH_SOURCE[0]}")
 
-# Best wall time in seconds of $REPEAT runs of the shell command "$1"; "$2", when given, runs untimed
-# before each run (to remove an output, say).
-best_time() {
-  local best="" start end took
-  for ((i = 0; i < REPEAT; i++)); do
-    [[ -n "${2:-}" ]] && eval "$2"
-    start=$EPOCHREALTIME
-    eval "$1" >/dev/null
-    end=$EPOCHREALTIME
-    took=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }')
-    if [[ -z "$best" ]] || awk -v a="$took" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$took; fi
-  done
-  echo "$best"
-}
-
-# One result line: label, seconds, megabytes moved; a reference time adds "x.xx of <name>".
-report() {
-  local label=$1 seconds=$2 mb=$3 ref_seconds=${4:-} ref_name=${5:-}
-  awk -v l="$label" -v s="$seconds" -v mb="$mb" -v r="$ref_seconds" -v rn="$ref_name" 'BEGIN {
-    line = sprintf("  %-34s %8.3f s %9.0f MB/s", l, s, mb / s)
-    if (r != "") line = line sprintf("   speed %.2f of %s", r / s, rn)
-    print line
-  }'
-}
-
-megabytes() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", b / 1e6 }'; }
-
-# --- Text line file: TextFileC::ReadLine and the text writer ----------------------------------------
-KLINES=$WORK/klines-6500000.txt
-[[ -s "$KLINES" ]] || "$BIN/kelvara-bench-gen" "$KLINES" 6500000 1
-MB=$(megabytes "$KLINES")
-cat "$KLINES" >/dev/null  # into the page cache
-OUT=$WORK/textio-out.txt
-
-echo "Text line file: $KLINES ($MB MB, $(wc -l <"$KLINES") lines)"
-t_wc=$(best_time "wc -l '$KLINES'")
-t_cat=$(best_time "cat '$KLINES' > /dev/null")
-t_read=$(best_time "'$BIN/kelvara-bench-textio' read '$KLINES'")
-report "wc -l" "$t_wc" "$MB"
-report "cat > /dev/null" "$t_cat" "$MB"
-report "TextFileC::ReadLine" "$t_read" "$MB" "$t_wc" "wc -l"
-t_catout=$(best_time "cat '$KLINES' > '$OUT'" "rm -f '$OUT'")
-t_copy=$(best_time "'$BIN/kelvara-bench-textio' copy '$KLINES' '$OUT'" "rm -f '$OUT'")
-cmp -s "$KLINES" "$OUT" || { echo "  copy through TextFileC differs from its input" >&2; exit 1; }
-report "cat > file (same disk)" "$t_catout" "$MB"
-report "ReadLine + TextWriter copy" "$t_copy" "$MB" "$t_catout" "cat > file"
-rm -f "$OUT"
-
-# --- Operations: the merges, Set New P and Extract K against cat and sort -m ------------------------
-echo
-bash "$(dirname "${BASH_SOURCE[0]}")/operations.sh" "$BIN"
-
-# --- Beyond the form: many inputs, info, compressed inputs ------------------------------------------
-echo
-bash "$(dirname "${BASH_SOURCE[0]}")/many_inputs.sh" "$BIN"
-
-# --- Activity log: error lines by the million --------------------------------------------------------
-echo
-bash "$(dirname "${BASH_SOURCE[0]}")/activity_log.sh" "$BIN"
-
-# --- Codec: Compress and Expand against gzip, compress and zstd ------------------------------------
-echo
-bash "$(dirname "${BASH_SOURCE[0]}")/codec.sh" "$BIN"
+bash "$here/text_io.sh" "$BIN"
+for script in operations many_inputs activity_log codec; do
+  echo
+  bash "$here/$script.sh" "$BIN"
+done

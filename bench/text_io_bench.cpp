@@ -1,5 +1,5 @@
 // Reads a text file through TextFileC::ReadLine, or copies it through TextFileC and its TextWriter,
-// so that run-all.sh can time both beside wc and cat.
+// so that text_io.sh can time both beside wc and cat.
 //
 // usage: kelvara-bench-textio read FILE [BLOCK_SIZE] | copy IN OUT
 #include <cstdint>
