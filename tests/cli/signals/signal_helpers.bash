@@ -2,10 +2,11 @@
 # middle of its work, waiting in a pipe.
 
 # Waits until a thread of process $1 sleeps in a pipe $2 (read: it has taken everything sent so far,
-# and waits in the read or in the poll before it; write: the pipe is full). Gives up after 10 seconds.
+# and waits in the read or in the poll before it, which newer kernels show as do_sys_poll; write: the
+# pipe is full). Gives up after 10 seconds.
 wait_in_pipe() {
   local waits="pipe_$2\|pipe_wait"
-  [ "$2" = read ] && waits="$waits\|poll_schedule_timeout"
+  [ "$2" = read ] && waits="$waits\|poll_schedule_timeout\|do_sys_poll"
   for _ in $(seq 1000); do
     [ -e "/proc/$1" ] || return 0
     grep -qs "$waits" /proc/"$1"/task/*/wchan && return 0
