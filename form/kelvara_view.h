@@ -153,6 +153,7 @@ class CKelvaraView : public kelvara::Reporter {
   size_t m_nLogShown = 0;     // leading bytes of the log that the box shows as they are
   std::string m_strJobInFile;
   std::string m_strJobOutFile;
+  bool m_bJobOverwriteConfirmed = false;  // the launch's answer to the overwrite question, for the job
   std::atomic<kelvara::RunOutcome> m_runOutcome{kelvara::RunOutcome::None};
   std::atomic<bool> m_bErrorLogged{false};
 };
