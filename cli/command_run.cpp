@@ -1,11 +1,10 @@
-// Running one command on the view, with the stop signals and the exit status.
+// Running one command's operation, with the stop signals and the exit status.
 #include "cli/command_run.h"
 
-#include "cli/cli_form.h"
 #include "cli/interrupt.h"
 #include "cli/shown_path.h"
+#include "cli/terminal_reporter.h"
 #include "fileio/standard_streams.h"
-#include "form/kelvara_view.h"
 #include "os/console.h"
 
 namespace kelvara::cli {
@@ -23,26 +22,23 @@ RunSettings SettingsFor(const Command& command, const CommandLine& line) {
   return settings;
 }
 
-int RunOnView(const RunSettings& settings, const std::function<void(CKelvaraView&, CliForm&)>& body) {
-  CliForm form(settings.assumeYes, ShownPaths(settings.paths), RunStop());
-  if (settings.logToStderr) form.LogToStderr();
-  if (settings.stdinIsData) form.StdinCarriesData();
-  CKelvaraView view(form);
+int RunOperation(const RunSettings& settings, const std::function<RunOutcome(Reporter&)>& operation) {
+  TerminalReporter reporter(settings.assumeYes, ShownPaths(settings.paths), RunStop());
+  if (settings.logToStderr) reporter.LogToStderr();
+  if (settings.stdinIsData) reporter.StdinCarriesData();
+  if (settings.job) reporter.ReportAsJob();
   InstallStopHandlers();
-  view.SetStopToken(RunStop());
-  body(view, form);
+  // The operation runs on this thread, whose reads a signal interrupts.
+  const bool completed = operation(reporter) == RunOutcome::Completed;
   int signal = 0;
   {
-    // A job reads on its worker thread: the signal must interrupt that read, not this wait.
-    os::StopSignalsBlocked blocked;
-    form.PumpUntilWorkerEnds(view);
     // A signal that comes after the run is over is left to the end of the program.
+    os::StopSignalsBlocked blocked;
     signal = StopSignal();
     os::RestartInterruptedCalls();
   }
-  form.ClearLiveLine();
+  reporter.ClearLiveLine();
 
-  const bool completed = view.GetRunOutcome() == RunOutcome::Completed;
   // A run that completed before it saw the stop wrote whole outputs; a compression that saw it ends as
   // a shorter valid file. Anything else is cut short.
   if (signal != 0 && !completed) {
@@ -50,7 +46,7 @@ int RunOnView(const RunSettings& settings, const std::function<void(CKelvaraView
   } else if (completed) {
     KeepOutputs();
   }
-  if (view.HasLoggedError()) return kExitFailed;
+  if (reporter.ErrorLogged()) return kExitFailed;
   if (signal != 0 && (settings.abortable || !completed)) return kExitSignalBase + signal;
   return completed ? kExitDone : kExitFailed;
 }

@@ -1,5 +1,5 @@
-// How kelvara-cli runs a command: a view over the terminal form, the stop signals, the outputs of a run
-// that a signal stopped, and the exit status.
+// How kelvara-cli runs a command: one operation with the terminal as its reporter, the stop signals,
+// the outputs of a run that a signal stopped, and the exit status.
 #pragma once
 
 #include <functional>
@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "cli/commands.h"
-
-class CKelvaraView;
+#include "operation/reporter.h"
 
 namespace kelvara::cli {
-
-class CliForm;
 
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;
@@ -24,13 +21,13 @@ struct RunSettings {
   std::vector<std::string> paths;  // shown escaped wherever they are printed
   bool logToStderr = false;        // an output goes to stdout
   bool stdinIsData = false;        // an input comes from stdin: no question is read from it
+  bool job = false;                // Compress or Expand: says what the desktop's job says
   bool abortable = false;          // a signal ends the run as Abort does: a valid, shorter output
 };
 
-// Runs `body`, which starts one operation on the view (a button, or an operation with the view as its
-// reporter), waits for a job it launched, and returns the exit status: 0 done; 1 ended early or
-// logged an error; 128 + the signal's number when a signal stopped it.
-int RunOnView(const RunSettings& settings, const std::function<void(CKelvaraView&, CliForm&)>& body);
+// Runs `operation` with the terminal as its reporter and returns the exit status: 0 done; 1 ended
+// early or logged an error; 128 + the signal's number when a signal stopped it.
+int RunOperation(const RunSettings& settings, const std::function<RunOutcome(Reporter&)>& operation);
 
 // The settings of `line` given to `command`: the paths among its arguments, and where "-" stands.
 RunSettings SettingsFor(const Command& command, const CommandLine& line);

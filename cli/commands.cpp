@@ -1,10 +1,7 @@
-// The command table: each form command names the form fields its arguments fill and the button it
-// presses; the others name the function that runs them (cli/tool_commands.cpp).
+// The command table: each command names the function that runs it (cli/operation_commands.cpp).
 #include "cli/commands.h"
 
-#include "cli/tool_commands.h"
-#include "form/control_ids.h"
-#include "form/kelvara_view.h"
+#include "cli/operation_commands.h"
 
 namespace kelvara::cli {
 
@@ -25,8 +22,6 @@ const std::vector<Command>& Commands() {
        .repeated = 1,
        .options = {kKeepSmallerP},
        .roles = {R::Input, R::Input, R::Output},
-       .fieldIds = {IDC_INFILE1, IDC_INFILE2, IDC_OUTFILE},
-       .handler = &CKelvaraView::OnUnion,
        .run = &RunUnionCommand},
       {.name = "intersect",
        .summary = "Keep the k's found in both inputs (normalised 64-bit k, order and range checks); "
@@ -34,16 +29,14 @@ const std::vector<Command>& Commands() {
        .argumentNames = {"IN1", "IN2", "OUT", "LOGFILE"},
        .options = {kKeepSmallerP},
        .roles = {R::Input, R::Input, R::Output, R::Output},
-       .fieldIds = {IDC_INFILE1, IDC_INFILE2, IDC_OUTFILE, IDC_LOGFILE},
-       .handler = &CKelvaraView::OnIntersect},
+       .run = &RunIntersectCommand},
       {.name = "not-intersect",
        .summary = "Keep the k's found in both inputs (plain 32-bit k); copy the dropped lines to "
                   "LOGFILE.",
        .argumentNames = {"IN1", "IN2", "OUT", "LOGFILE"},
        .options = {kKeepSmallerP},
        .roles = {R::Input, R::Input, R::Output, R::Output},
-       .fieldIds = {IDC_INFILE1, IDC_INFILE2, IDC_OUTFILE, IDC_LOGFILE},
-       .handler = &CKelvaraView::OnNotIntersect},
+       .run = &RunNotIntersectCommand},
       {.name = "subtract",
        .summary = "Copy the k lines of IN1 whose normalised k is not in IN2 (both ascending), in IN1's "
                   "order, under IN1's header.",
@@ -54,14 +47,12 @@ const std::vector<Command>& Commands() {
        .summary = "Copy IN to OUT with the p of its header line replaced by NEWP.",
        .argumentNames = {"IN", "OUT", "NEWP"},
        .roles = {R::Input, R::Output, R::Value},
-       .fieldIds = {IDC_SPLIT_INFILE, IDC_SPLIT_OUTFILE, IDC_NEW_P},
-       .handler = &CKelvaraView::OnSetNewP},
+       .run = &RunSetPCommand},
       {.name = "extract-k",
        .summary = "Copy the header line and the k lines whose normalised k lies in [LOWER, UPPER].",
        .argumentNames = {"IN", "OUT", "LOWER", "UPPER"},
        .roles = {R::Input, R::Output, R::Value, R::Value},
-       .fieldIds = {IDC_SPLIT_INFILE, IDC_SPLIT_OUTFILE, IDC_LOWER_K, IDC_UPPER_K},
-       .handler = &CKelvaraView::OnExtractK},
+       .run = &RunExtractKCommand},
       {.name = "split",
        .summary = "Cut IN's k lines into consecutive shares, each an input file under IN's header, named "
                   "OUT00, OUT01, ... as split -d names them.",
@@ -83,15 +74,13 @@ const std::vector<Command>& Commands() {
                   "leaves a valid file of the lines before.",
        .argumentNames = {"IN", "OUT"},
        .roles = {R::Input, R::Output},
-       .fieldIds = {IDC_INFILE1, IDC_OUTFILE},
-       .handler = &CKelvaraView::OnCompress},
+       .run = &RunCompressCommand},
       {.name = "expand",
        .summary = "Expand a compressed Vantrel file into an input file, k lines in normalised form.",
        .argumentNames = {"IN", "OUT"},
        .options = {{"--no-normalize", nullptr, "Write every rebuilt k line at the base n."}},
        .roles = {R::Input, R::Output},
-       .fieldIds = {IDC_INFILE1, IDC_OUTFILE},
-       .handler = &CKelvaraView::OnExpand},
+       .run = &RunExpandCommand},
   };
   return commands;
 }

@@ -1,13 +1,10 @@
-// The command-line interface: commands, their arguments and options, and what runs them. The form's
-// commands fill the form fields their arguments stand for and press its button; the others call their
-// operation with the view as its reporter, so that every command logs and ends alike.
+// The command-line interface: commands, their arguments and options, and what runs them. Each command
+// calls its operation with the terminal as its reporter, so that every command logs and ends alike.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
-
-class CKelvaraView;
 
 namespace kelvara::cli {
 
@@ -37,10 +34,7 @@ struct Command {
   int repeated = -1;                       // the argument that may be given more than once, or -1
   std::vector<CommandOption> options = {};
   std::vector<ArgumentRole> roles = {};  // one per argument name
-  // A form command: the edit each argument fills and the button it presses.
-  std::vector<int> fieldIds = {};
-  void (CKelvaraView::*handler)() = nullptr;
-  // Any other: runs the command, returns the exit status.
+  // Runs the command, returns the exit status.
   int (*run)(const Command&, const CommandLine&) = nullptr;
 };
 

@@ -1,6 +1,5 @@
-// kelvara-cli: the form's operations from the command line, through the same view as the desktop
-// application, and the commands beyond the form (many inputs, subtract, split, info), with compressed
-// inputs and "-" for the standard streams. Exit status: 0 done, 1 ended early or logged an error,
+// kelvara-cli: the operations from the command line, each called with the terminal as its reporter,
+// with compressed inputs and "-" for the standard streams. Exit status: 0 done, 1 ended early or logged an error,
 // 2 usage error, 128 + the signal's number when SIGINT, SIGTERM or SIGHUP stopped the run.
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -9,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_form.h"
 #include "cli/command_run.h"
 #include "cli/commands.h"
 #include "cli/interrupt.h"
@@ -17,8 +15,6 @@
 #include "compress/compressed_input.h"
 #include "fileio/input_source.h"
 #include "fileio/standard_streams.h"
-#include "form/control_ids.h"
-#include "form/kelvara_view.h"
 #include "kelvara_version.h"
 #include "os/console.h"
 
@@ -198,23 +194,6 @@ class CommandFormatter : public CLI::Formatter {
   const Command& command_;
 };
 
-// A form command: its arguments fill the form's fields, and its button is pressed.
-int RunFormCommand(const Command& command, const CommandLine& line) {
-  kelvara::cli::RunSettings settings = kelvara::cli::SettingsFor(command, line);
-  // A compression that a signal stops ends as after Abort: a valid file, "Compression aborted".
-  settings.abortable = command.handler == &CKelvaraView::OnCompress;
-  return kelvara::cli::RunOnView(settings, [&](CKelvaraView& view, kelvara::cli::CliForm& form) {
-    for (size_t i = 0; i < line.arguments.size(); ++i) form.SetField(command.fieldIds[i], line.arguments[i]);
-    form.SetCheck(IDC_KEEP_LARGER_P, true);
-    if (line.Has("--keep-smaller-p")) {
-      form.SetCheck(IDC_KEEP_LARGER_P, false);
-      form.SetCheck(IDC_KEEP_SMALLER_P, true);
-    }
-    if (line.Has("--no-normalize")) form.SetCheck(IDC_NO_NORMALIZE, true);
-    (view.*command.handler)();
-  });
-}
-
 // "-" stands for one stream: standard input for one input at most, standard output for one output.
 std::string CheckStandardStreams(const Command& command, const CommandLine& line) {
   const std::vector<ArgumentRole> roles = kelvara::cli::ArgumentRoles(command, line.arguments.size());
@@ -315,8 +294,7 @@ int Main(int argc, char** argv) {
       std::fprintf(stderr, "kelvara-cli: %s\nRun 'kelvara-cli --help' for usage.\n", error.c_str());
       return kExitUsage;
     }
-    const bool formCommand = command.handler != nullptr && line.arguments.size() == command.fieldIds.size();
-    return formCommand ? RunFormCommand(command, line) : command.run(command, line);
+    return command.run(command, line);
   }
   std::fprintf(stderr, "kelvara-cli: no command given.\nRun 'kelvara-cli --help' for usage.\n");
   return kExitUsage;

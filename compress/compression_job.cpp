@@ -12,7 +12,6 @@
 #include "fileio/error_text.h"
 #include "fileio/line_view.h"
 #include "fileio/run_control.h"
-#include "fileio/standard_streams.h"
 #include "fileio/text_file.h"
 #include "inputfile/k_line_reader.h"
 #include "inputfile/vantrel_format.h"
@@ -59,13 +58,13 @@ void ReportNoLine(kelvara::Reporter& reporter, const TextFileC& input, const cha
 void Compress(kelvara::Reporter& reporter, const kelvara::CompressionRequest& request, bool& completed) {
   const std::string& inPath = request.inPath;
   const std::string& outPath = request.outPath;
+  if (!kelvara::CheckJobPaths(inPath, outPath, reporter)) return;
   // A stop request ends a compression as Abort does. Both are looked at for every line.
   const kelvara::StopToken& stop = reporter.Stop();
   const auto aborted = [&] {
     return (request.abort != nullptr && request.abort->load(std::memory_order_relaxed) != 0) ||
            stop.Requested();
   };
-  if (!kelvara::IsStandardStream(inPath) && !DosObjC(inPath).Exists()) return reporter.LogError(inPath + kelvara::text::kInput1Missing);
   TextFileC input(inPath);
   input.StopOn(reporter.Stop());
   std::string error;

@@ -147,6 +147,7 @@ class LineRebuilder {
 void Expand(kelvara::Reporter& reporter, const kelvara::ExpansionRequest& request, bool& completed) {
   const std::string& inPath = request.inPath;
   const std::string& outPath = request.outPath;
+  if (!kelvara::CheckJobPaths(inPath, outPath, reporter)) return;
   TextFileC output(outPath);
   std::string error;
   // An open that a stop request broke off is no failure: the job just ends.

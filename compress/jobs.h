@@ -1,6 +1,7 @@
-// The compression and the expansion, each a job that a front end runs on a worker thread: plain calls
-// on requests of plain values, reporting through the reporter they are given (which must take lines
-// from that thread).
+// The compression and the expansion, each a job that a front end may run on a worker thread: complete
+// calls on requests of plain values, from the checks of their paths to the closing line, reporting
+// through the reporter they are given (which must take lines, and answer the overwrite question, from
+// that thread).
 #pragma once
 
 #include <atomic>
@@ -9,6 +10,11 @@
 #include "operation/reporter.h"
 
 namespace kelvara {
+
+// The checks that open every job, in this order: the input exists, the output is not the input, and
+// an existing output is overwritten only after a Yes to the overwrite question ("Run Aborted"
+// otherwise). False, with the report made, when the job ends here.
+bool CheckJobPaths(const std::string& inPath, const std::string& outPath, Reporter& reporter);
 
 struct CompressionRequest {
   std::string inPath;

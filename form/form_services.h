@@ -1,5 +1,5 @@
-// What the view needs of a user-interface layer. The Qt application and the command-line tool each
-// realise this interface; the view's logic is the same for both.
+// What the view needs of a user-interface layer. The Qt and the Win32 programs each realise this
+// interface; the view's logic is the same for both.
 #pragma once
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 // The main form's view: the program's run-time state, the activity log, the operation frame that every
 // button shares, and the handlers of the form's buttons.
 //
-// The view talks to its window only through FormServices, so the Qt application and the command-line
-// tool run the same logic. The handlers of the operations live beside the code they drive:
+// The view talks to its window only through FormServices, so the Qt and the Win32 programs run the
+// same logic. The handlers of the operations live beside the code they drive:
 // inputfile/ (Set New P, Extract K), merge/ (Union, Intersect, !Intersect) and compress/ (the jobs).
 #pragma once
 
@@ -117,8 +117,7 @@ class CKelvaraView : public kelvara::Reporter {
     ShowProgress(count, bytesDone, bytesTotal);
   }
   const kelvara::StopToken& Stop() const override { return *m_pStop; }
-  // The stop request that the operations run from now on look at (the command line's, which its
-  // signals set); by default one that is never made.
+  // The stop request that the operations run from now on look at; by default one that is never made.
   void SetStopToken(const kelvara::StopToken& token) { m_pStop = &token; }
 
   // --- Jobs ----------------------------------------------------------------------------------------
@@ -153,6 +152,7 @@ class CKelvaraView : public kelvara::Reporter {
   size_t m_nLogShown = 0;     // leading bytes of the log that the box shows as they are
   std::string m_strJobInFile;
   std::string m_strJobOutFile;
+  bool m_bJobOverwriteConfirmed = false;  // the launch's answer to the overwrite question, for the job
   std::atomic<kelvara::RunOutcome> m_runOutcome{kelvara::RunOutcome::None};
   std::atomic<bool> m_bErrorLogged{false};
 };

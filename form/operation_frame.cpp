@@ -4,6 +4,7 @@
 #include <string>
 
 #include "form/kelvara_view.h"
+#include "operation/messages.h"
 
 using kelvara::MessageAnswer;
 using kelvara::MessageButtons;
@@ -32,9 +33,7 @@ void CKelvaraView::ShowProgress(uint32_t count, uint64_t bytesDone, uint64_t byt
   // Rolling back to the snapshot drops the previous progress line, so the log does not grow.
   m_strActivity.resize(std::min(m_nLogSnapshot, m_strActivity.size()));
   m_nLogShown = std::min(m_nLogShown, m_strActivity.size());
-  // The count is shown as a 32-bit signed number.
-  std::string line = "Processed " + std::to_string(static_cast<int32_t>(count)) + " input lines.";
-  AppendLogLine(line, true, bytesDone, bytesTotal);
+  AppendLogLine(kelvara::text::ProgressLine(count), true, bytesDone, bytesTotal);
 }
 
 void CKelvaraView::LogError(std::string_view text) {

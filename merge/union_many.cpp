@@ -11,6 +11,7 @@
 
 #include "fileio/error_text.h"
 #include "inputfile/vantrel_format.h"
+#include "merge/merge.h"
 #include "merge/merge_input.h"
 #include "merge/scratch_files.h"
 #include "merge/union_many_steps.h"
@@ -48,6 +49,12 @@ RunOutcome ReportWriteErrorOf(Reporter& reporter, const std::string& path, int e
 }  // namespace
 
 RunOutcome RunUnionMany(const UnionManyRequest& request, Reporter& reporter) {
+  // Two inputs are the two-input Union's, which says what it says of them.
+  if (request.inPaths.size() == 2) {
+    return RunMerge({MergeMode::Union, request.inPaths[0], request.inPaths[1], request.outPath, "",
+                     request.keepLargerP},
+                    reporter);
+  }
   const size_t openLimit = os::RaiseOpenFileLimit();
   const size_t groupSize = openLimit > kFilesKeptFree + 2 ? openLimit - kFilesKeptFree : 2;
   return RunUnionManyInGroups(request, reporter, std::min(groupSize, kMostInputsAtOnce));

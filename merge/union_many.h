@@ -17,6 +17,7 @@ struct UnionManyRequest {
   bool keepLargerP = true;
 };
 
+// Two inputs run the two-input Union (merge/merge.h), with its log.
 RunOutcome RunUnionMany(const UnionManyRequest& request, Reporter& reporter);
 
 // RunUnionMany with at most `groupSize` inputs (2 or more) open at once: more inputs are merged in

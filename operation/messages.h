@@ -1,6 +1,9 @@
 // Fixed texts that several operations share.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace kelvara::text {
 
 // Answers other than Yes to the overwrite query.
@@ -21,5 +24,10 @@ inline constexpr const char* kCannotOpenLogFile = "Unable to open log file ";
 
 inline constexpr const char* kWriteError = "*E* Write error ";
 inline constexpr const char* kReadError = "*E* Read error ";
+
+// The rolling progress line; the count is shown as a 32-bit signed number.
+inline std::string ProgressLine(uint32_t count) {
+  return "Processed " + std::to_string(static_cast<int32_t>(count)) + " input lines.";
+}
 
 }  // namespace kelvara::text

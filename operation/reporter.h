@@ -43,7 +43,7 @@ class Reporter {
   bool StopRequested() const { return Stop().Requested(); }
 
  private:
-  const StopToken noStop_;
+  const StopToken noStop_{};
 };
 
 }  // namespace kelvara

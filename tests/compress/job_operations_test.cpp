@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,63 @@ TEST(JobOperations, FailuresAreErrorLines) {
   EXPECT_EQ(expansion.said,
             (Lines{"log: Expansion started " + damaged, "error: DecompressBuffer failed with code 16",
                    "error: GetBuffer failed"}));
+}
+
+// Each job checks its paths before it opens anything, as the file operations do: the input exists, the
+// output is not the input, and an existing output is overwritten only after a Yes.
+TEST(JobOperations, EachJobChecksItsPathsFirst) {
+  using Job = std::function<RunOutcome(const std::string&, const std::string&, Reporter&)>;
+  const struct {
+    const char* name;
+    std::string input;  // what the job reads
+    Job run;
+    const char* started;
+  } jobs[] = {
+      {"compress", kWorkedText,
+       [](const std::string& in, const std::string& out, Reporter& reporter) {
+         return RunCompression({in, out, nullptr}, reporter);
+       },
+       "log: Compression started "},
+      {"expand", kWorkedFile,
+       [](const std::string& in, const std::string& out, Reporter& reporter) {
+         return RunExpansion({in, out, true}, reporter);
+       },
+       "log: Expansion started "},
+  };
+  for (const auto& job : jobs) {
+    SCOPED_TRACE(job.name);
+    ScratchDir dir;
+    const std::string in = dir.Write("in", job.input);
+    const std::string out = dir / "out";
+
+    RecordingReporter missing;
+    EXPECT_EQ(job.run(dir / "none", out, missing), RunOutcome::EndedEarly);
+    EXPECT_EQ(missing.said, (Lines{"log: " + (dir / "none") + " - Vantrel input file 1 does not exist."}));
+    EXPECT_FALSE(FileExists(out));
+
+    // The same file under another spelling: refused before the question, the input untouched.
+    RecordingReporter same;
+    const std::string sameAsIn = dir / "./in";
+    EXPECT_EQ(job.run(in, sameAsIn, same), RunOutcome::EndedEarly);
+    EXPECT_EQ(same.said, (Lines{"error: *E* The output file " + sameAsIn + " is the same file as the input file " +
+                                in + "; nothing was written."}));
+    EXPECT_EQ(ReadAll(in), job.input);
+
+    dir.Write("out", "old");
+    const std::string question = "ask: File " + out + " already exists, overwrite it?";
+    RecordingReporter declined;
+    declined.answer = false;
+    EXPECT_EQ(job.run(in, out, declined), RunOutcome::EndedEarly);
+    EXPECT_EQ(declined.said, (Lines{question, "log: Run Aborted"}));
+    EXPECT_EQ(ReadAll(out), "old");
+
+    RecordingReporter confirmed;
+    EXPECT_EQ(job.run(in, out, confirmed), RunOutcome::Completed);
+    ASSERT_GE(confirmed.said.size(), 2u);
+    EXPECT_EQ(confirmed.said[0], question);
+    EXPECT_EQ(confirmed.said[1], job.started + in);
+    EXPECT_NE(ReadAll(out), "old");
+  }
 }
 
 }  // namespace

@@ -40,6 +40,30 @@ TEST_P(LaunchTest, DeclinedOverwriteLogsRunAbortedAndKeepsTheAbortFlag) {
   EXPECT_EQ(view.m_bAbort, 1);
 }
 
+// The job makes the checks again on the worker, where no box can be shown: the overwrite question is
+// asked once, at the launch, and its Yes holds for the job.
+TEST_P(LaunchTest, AConfirmedOverwriteIsAskedOnceAndTheJobWrites) {
+  const std::string text = dir.Write("in.txt", "7:a\r\n3 10\r\n5 10\r\n");
+  form.texts[IDC_INFILE1] = text;
+  if (GetParam()) {
+    form.texts[IDC_OUTFILE] = dir / "in.bin";
+    view.OnCompress();
+    form.JoinWorkers();
+    form.Pump(view);
+    form.texts[IDC_INFILE1] = dir / "in.bin";
+  }
+  const std::string out = dir.Write("out", "old");
+  form.texts[IDC_OUTFILE] = out;
+  form.boxes.clear();
+  Launch();
+  form.JoinWorkers();
+  form.Pump(view);
+  ASSERT_EQ(form.boxes.size(), 1u);
+  EXPECT_EQ(form.boxes[0].text, "File " + out + " already exists, overwrite it?");
+  EXPECT_EQ(view.GetRunOutcome(), RunOutcome::Completed) << view.GetActivityText();
+  EXPECT_NE(testing::ReadAll(out), "old");
+}
+
 TEST_P(LaunchTest, OutputThatIsTheInputIsRefusedBeforeTheQuery) {
   const std::string input = dir.Write("in.txt", "7:a\n");
   form.texts[IDC_INFILE1] = input;

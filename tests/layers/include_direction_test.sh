@@ -3,7 +3,8 @@
 # at one the layer may use. The layers, from the bottom: the system (os), files (fileio), the input-file
 # rules (inputfile), the operations (operation, and beside one another merge and compress), the view
 # (form), what both desktop programs decide alike (shell), the form's tables (resources), and the three
-# front ends, which do not use one another.
+# front ends, which do not use one another. The command line has no view: it calls the operations with
+# a reporter of its own.
 #   include_direction_test.sh SOURCE_ROOT
 set -u
 root=${1:?usage: include_direction_test.sh SOURCE_ROOT}
@@ -18,7 +19,7 @@ declare -A may_use=(
   [form]="os fileio inputfile operation merge compress form"
   [shell]="os fileio inputfile operation merge compress form shell"
   [resources]="form resources"
-  [cli]="os fileio inputfile operation merge compress form cli"
+  [cli]="os fileio inputfile operation merge compress cli"
   [app]="os fileio inputfile operation merge compress form shell resources app"
   [app-win32]="os fileio inputfile operation merge compress form shell resources app-win32"
 )

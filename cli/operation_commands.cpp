@@ -1,6 +1,6 @@
-// The commands beyond the form, run on the view as its reporter, so that their logs, questions,
-// progress and stops behave as the form's commands do.
-#include "cli/tool_commands.h"
+// The commands: each maps its arguments straight to its operation's request. A number argument reads
+// as the form reads its fields, the leading number of the text.
+#include "cli/operation_commands.h"
 
 #include <cstdio>
 #include <functional>
@@ -9,28 +9,44 @@
 #include "cli/command_run.h"
 #include "cli/interrupt.h"
 #include "cli/shown_path.h"
-#include "form/kelvara_view.h"
+#include "compress/jobs.h"
+#include "inputfile/vantrel_format.h"
+#include "merge/merge.h"
 #include "merge/subtract.h"
 #include "merge/union_many.h"
+#include "operation/extract_k.h"
 #include "operation/file_info.h"
 #include "operation/file_info_format.h"
+#include "operation/set_new_p.h"
 #include "operation/split.h"
 
 namespace kelvara::cli {
 
 namespace {
 
-// Runs one operation with the view as its reporter.
-int RunOperation(const Command& command, const CommandLine& line,
-                 const std::function<RunOutcome(Reporter&)>& operation) {
-  return RunOnView(SettingsFor(command, line), [&](CKelvaraView& view, CliForm&) {
-    view.BeginOperation();
-    if (operation(view) == RunOutcome::Completed) {
-      view.MarkCompleted();
-    } else {
-      view.EndEarly();
-    }
-  });
+int Run(const Command& command, const CommandLine& line, const std::function<RunOutcome(Reporter&)>& operation) {
+  return RunOperation(SettingsFor(command, line), operation);
+}
+
+// Intersect and !Intersect: the dropped k's go to the log file.
+int RunMergeCommand(MergeMode mode, const Command& command, const CommandLine& line) {
+  MergeRequest request;
+  request.mode = mode;
+  request.inPath1 = line.arguments[0];
+  request.inPath2 = line.arguments[1];
+  request.outPath = line.arguments[2];
+  request.logPath = line.arguments[3];
+  request.keepLargerP = !line.Has("--keep-smaller-p");
+  return Run(command, line, [&](Reporter& reporter) { return RunMerge(request, reporter); });
+}
+
+// Compress and Expand say what the desktop's jobs say.
+int RunJob(const Command& command, const CommandLine& line, bool abortable,
+           const std::function<RunOutcome(Reporter&)>& job) {
+  RunSettings settings = SettingsFor(command, line);
+  settings.job = true;
+  settings.abortable = abortable;
+  return RunOperation(settings, job);
 }
 
 int UsageError(const std::string& text) {
@@ -77,12 +93,37 @@ int RunUnionCommand(const Command& command, const CommandLine& line) {
   request.inPaths.assign(line.arguments.begin(), line.arguments.end() - 1);
   request.outPath = line.arguments.back();
   request.keepLargerP = !line.Has("--keep-smaller-p");
-  return RunOperation(command, line, [&](Reporter& reporter) { return RunUnionMany(request, reporter); });
+  return Run(command, line, [&](Reporter& reporter) { return RunUnionMany(request, reporter); });
+}
+
+int RunIntersectCommand(const Command& command, const CommandLine& line) {
+  return RunMergeCommand(MergeMode::Intersect, command, line);
+}
+
+int RunNotIntersectCommand(const Command& command, const CommandLine& line) {
+  return RunMergeCommand(MergeMode::NotIntersect, command, line);
 }
 
 int RunSubtractCommand(const Command& command, const CommandLine& line) {
   const SubtractRequest request{line.arguments[0], line.arguments[1], line.arguments[2]};
-  return RunOperation(command, line, [&](Reporter& reporter) { return RunSubtract(request, reporter); });
+  return Run(command, line, [&](Reporter& reporter) { return RunSubtract(request, reporter); });
+}
+
+int RunSetPCommand(const Command& command, const CommandLine& line) {
+  SetNewPRequest request;
+  request.inPath = line.arguments[0];
+  request.outPath = line.arguments[1];
+  request.newP = LeadingNumber(line.arguments[2]);
+  return Run(command, line, [&](Reporter& reporter) { return RunSetNewP(request, reporter); });
+}
+
+int RunExtractKCommand(const Command& command, const CommandLine& line) {
+  ExtractKRequest request;
+  request.inPath = line.arguments[0];
+  request.outPath = line.arguments[1];
+  request.lowerK = LeadingNumber(line.arguments[2]);
+  request.upperK = LeadingNumber(line.arguments[3]);
+  return Run(command, line, [&](Reporter& reporter) { return RunExtractK(request, reporter); });
 }
 
 int RunSplitCommand(const Command& command, const CommandLine& line) {
@@ -96,7 +137,7 @@ int RunSplitCommand(const Command& command, const CommandLine& line) {
     return UsageError(std::string(parts ? "--parts" : "--lines") + " takes a whole number above 0, not '" +
                       count + "'");
   }
-  return RunOperation(command, line, [&](Reporter& reporter) { return RunSplit(request, reporter); });
+  return Run(command, line, [&](Reporter& reporter) { return RunSplit(request, reporter); });
 }
 
 int RunInfoCommand(const Command&, const CommandLine& line) {
@@ -120,6 +161,18 @@ int RunInfoCommand(const Command&, const CommandLine& line) {
     first = false;
   }
   return status;
+}
+
+int RunCompressCommand(const Command& command, const CommandLine& line) {
+  const CompressionRequest request{line.arguments[0], line.arguments[1]};
+  return RunJob(command, line, /*abortable=*/true,
+                [&](Reporter& reporter) { return RunCompression(request, reporter); });
+}
+
+int RunExpandCommand(const Command& command, const CommandLine& line) {
+  const ExpansionRequest request{line.arguments[0], line.arguments[1], !line.Has("--no-normalize")};
+  return RunJob(command, line, /*abortable=*/false,
+                [&](Reporter& reporter) { return RunExpansion(request, reporter); });
 }
 
 }  // namespace kelvara::cli
