@@ -1,5 +1,5 @@
-// What the view needs of a user-interface layer. The Qt application and the command-line tool each
-// realise this interface; the view's logic is the same for both.
+// What the view needs of a user-interface layer. The Qt and the Win32 programs and the command-line
+// tool each realise this interface; the view's logic is the same for all.
 #pragma once
 
 #include <cstddef>
@@ -47,7 +47,8 @@ class FormServices {
   virtual std::optional<std::string> ChooseFile(FileDialogKind kind) = 0;
   // Queues a log line for the view's OnLogMessage on the UI thread, in the order posted. Callable from
   // any thread; never waits for the UI thread. False when the line could not be queued (it is then
-  // freed with the pointer).
+  // freed with the pointer). A null line is delivered like any other: it is how the view's worker
+  // hands a call to the UI thread behind the lines it posted before.
   virtual bool PostLogMessage(std::unique_ptr<std::string> text) = 0;
   // Closes the main window, which ends the program.
   virtual void CloseMainWindow() = 0;
