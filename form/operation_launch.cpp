@@ -1,8 +1,10 @@
 // The file operations on the worker thread: their launch, the reporter that carries what they say to
 // the UI thread, and the one call at a time that the worker hands to the UI thread and waits on (the
 // overwrite question, a message box, the progress line).
+#include <string>
 #include <utility>
 
+#include "fileio/run_outputs.h"
 #include "form/busy_scope.h"
 #include "form/kelvara_view.h"
 
@@ -52,6 +54,17 @@ class OperationReporter final : public kelvara::Reporter {
   const bool onUiThread_;
 };
 
+// After a stopped run: removes the outputs it left, as the run closed them, and logs one line for each
+// that went, and for each it discarded itself.
+void RemoveStoppedOutputs(kelvara::RunOutputs& outputs, kelvara::Reporter& reporter) {
+  outputs.RemoveAll([](const kelvara::os::OutputRecord& record) { return kelvara::os::RemoveOutput(record); },
+                    [&](const char* shown, kelvara::os::OutputRemoval removal) {
+                      reporter.Log(std::string(removal == kelvara::os::OutputRemoval::kEmptied ? "Aborted; emptied "
+                                                                                                : "Aborted; removed ") +
+                                   shown);
+                    });
+}
+
 }  // namespace
 
 void CKelvaraView::LaunchOperation(std::function<kelvara::RunOutcome(kelvara::Reporter&)> operation) {
@@ -75,7 +88,17 @@ void CKelvaraView::StartRun(kelvara::ThreadProc proc, bool abortRequestsStop) {
 void CKelvaraView::RunOperationJob() {
   kelvara::BusyScope busy(*this);
   OperationReporter reporter(*this);
-  m_runOutcome = m_operation(reporter);
+  // The run's outputs are the view's to remove after a stop, unless a front end owns them already (the
+  // command line's stop handler, which removes them itself).
+  kelvara::RunOutputs outputs;
+  const bool ownsOutputs = kelvara::CurrentRunOutputs() == nullptr;
+  if (ownsOutputs) kelvara::SetRunOutputs(&outputs);
+  const kelvara::RunOutcome outcome = m_operation(reporter);
+  if (ownsOutputs) {
+    kelvara::SetRunOutputs(nullptr);
+    if (outcome != kelvara::RunOutcome::Completed && Stop().Requested()) RemoveStoppedOutputs(outputs, reporter);
+  }
+  m_runOutcome = outcome;
 }
 
 unsigned DoOperationThread(void* view) {

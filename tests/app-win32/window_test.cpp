@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -222,6 +223,45 @@ TEST_F(JobTest, AbortStopsACompression) {
   EXPECT_TRUE(log.starts_with("Compression started " + input + "\r\nCompression aborted\r\n")) << log;
   EXPECT_TRUE(log.ends_with("Compression finished " + input)) << log;
   EXPECT_NE(log.find(" lines processed\r\n"), std::string::npos) << log;
+}
+
+// An intersection whose activity log file is a held pipe: while it waits in its write the window
+// answers (its log is read, Exit shows the busy box), and Abort ends the run before its closing line
+// once the pipe lets it go on, removing the output file it was writing.
+TEST_F(JobTest, AbortStopsAnIntersectionHeldOnItsLogFile) {
+  std::string odd = "5:a\r\n";
+  std::string even = "5:b\r\n";
+  for (int i = 0; i < 300000; ++i) {
+    odd += std::to_string(2 * i + 1) + " 20\r\n";
+    even += std::to_string(2 * i + 2) + " 20\r\n";
+  }
+  ASSERT_TRUE(sink.Ready());
+  program.Type(IDC_INFILE1, dir.Write("odd.txt", odd));
+  program.Type(IDC_INFILE2, dir.Write("even.txt", even));
+  program.Type(IDC_OUTFILE, dir / "out.txt");
+  // Every k is dropped, one line each in the activity log file.
+  program.Type(IDC_LOGFILE, sink.Path());
+  program.Click(IDC_INTERSECT);
+  WaitUntil([&] { return program.Log().starts_with("Merging Vantrel input files by intersection."); });
+  ASSERT_TRUE(program.Log().starts_with("Merging Vantrel input files by intersection.")) << program.Log();
+
+  program.Click(IDC_EXIT);
+  const Box box = program.WaitForBox("Kelvara");
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(box.text, kBusyText);
+  ASSERT_TRUE(RunningProgram::Answer(box, IDOK));
+
+  program.ClickAndWait(IDC_ABORT);
+  sink.Drain();
+  // The output it was writing goes, and the log says so; the pipe is not the run's to remove.
+  const std::string removed = "Aborted; removed " + (dir / "out.txt");
+  WaitUntil([&] { return program.Log().ends_with(removed); });
+  const std::string log = program.Log();
+  EXPECT_TRUE(log.ends_with("\r\n" + removed)) << log;
+  EXPECT_EQ(log.find("Merge done"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Aborted; removed \\\\.\\pipe"), std::string::npos) << log;
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
+  EXPECT_TRUE(program.ExitOnceIdle());
 }
 
 // Each way of asking to exit or to start another job while one runs is refused with the busy box;

@@ -1,6 +1,6 @@
 // The file operations run on the worker: the window keeps handling events while one runs, its progress
 // line moves, New, Exit and the close box are refused meanwhile, and Abort stops each kind of
-// operation. Each run reads an input that the test feeds (tests/app/fed_fifo.h), so it is still
+// operation, removing the outputs it was writing. Each run reads an input that the test feeds (tests/app/fed_fifo.h), so it is still
 // running, whatever the machine's speed, when the test acts on it.
 #include <QRegularExpression>
 #include <QTimer>
@@ -31,6 +31,11 @@ int ShownProgress(const QString& log) {
   static const QRegularExpression line(QStringLiteral("Processed (\\d+) input lines\\.$"));
   const QRegularExpressionMatch match = line.match(log);
   return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 const QString kBusyText =
@@ -86,6 +91,76 @@ class WorkerRunTest : public QObject {
     // Stopped at its first look after Abort: within the interval it was in, and the next.
     QVERIFY2(ShownProgress(log) <= shownAtAbort + 2 * int(kelvara::kProgressInterval), qPrintable(log));
     QCOMPARE(app.View().GetRunOutcome(), kelvara::RunOutcome::EndedEarly);
+    QVERIFY2(log.endsWith(QStringLiteral("Aborted; removed %1").arg(app.Path("out.txt"))), qPrintable(log));
+    QVERIFY(!QFile::exists(app.Path("out.txt")));
+  }
+
+  // Abort of each kind of file operation, held on the input the test feeds: the outputs the run opened
+  // go, each named in the log; an output it overwrote goes too (it was the run's from the overwrite
+  // on); the inputs and a file the run never opened stay as they were.
+  void abortRemovesOnlyTheRunsOutputs_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("split");     // reads the split fields, else the merge fields
+    QTest::addColumn<bool>("writesLog");  // writes the activity log file too
+    QTest::newRow("Union") << IDC_UNION << false << false;
+    QTest::newRow("Intersect") << IDC_INTERSECT << false << true;
+    QTest::newRow("!Intersect") << IDC_NOT_INTERSECT << false << true;
+    QTest::newRow("Set New P") << IDC_SET_NEW_P << true << false;
+    QTest::newRow("Extract K") << IDC_EXTRACT_K << true << false;
+  }
+
+  void abortRemovesOnlyTheRunsOutputs() {
+    QFETCH(int, button);
+    QFETCH(bool, split);
+    QFETCH(bool, writesLog);
+    StartedApp app;
+    FedFifo fed(app.Path("in1.fifo").toStdString());
+    QVERIFY(fed.IsOpen());
+    const std::string in2 = "5:b\r\n" + Lines(1, 300000);
+    QVERIFY(WriteFile(app.Path("in2.txt"), in2));
+    // Overwritten by the run (answered Yes), so the run's to remove once it is stopped.
+    QVERIFY(WriteFile(app.Path("out.txt"), "old output\r\n"));
+    // Named in a field that the run does not use (or, for the merges that write one, not at all).
+    QVERIFY(WriteFile(app.Path("bystander.txt"), "not the run's\r\n"));
+    if (split) {
+      app.Edit(IDC_SPLIT_INFILE).setText(app.Path("in1.fifo"));
+      app.Edit(IDC_SPLIT_OUTFILE).setText(app.Path("out.txt"));
+      app.Edit(IDC_NEW_P).setText(QStringLiteral("9"));
+      app.Edit(IDC_LOWER_K).setText(QStringLiteral("0"));
+      app.Edit(IDC_UPPER_K).setText(QStringLiteral("99999999"));
+      app.Edit(IDC_OUTFILE).setText(app.Path("bystander.txt"));
+    } else {
+      app.Edit(IDC_INFILE1).setText(app.Path("in1.fifo"));
+      app.Edit(IDC_INFILE2).setText(app.Path("in2.txt"));
+      app.Edit(IDC_OUTFILE).setText(app.Path("out.txt"));
+      app.Edit(IDC_LOGFILE).setText(writesLog ? app.Path("dropped.txt") : app.Path("bystander.txt"));
+      app.Edit(IDC_SPLIT_OUTFILE).setText(app.Path("bystander.txt"));
+    }
+    app.modals.AnswerBoxes({QMessageBox::Yes});
+    // The intersections look at the order of the k's: the fed ones rise too.
+    fed.Feed("5:a\r\n" + Lines(2, 150000));
+
+    QTest::mouseClick(&app.Button(button), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(ShownProgress(app.LogText()) >= 100000, 30000);
+    QTest::mouseClick(&app.Button(IDC_ABORT), Qt::LeftButton);
+    fed.Feed(Lines(300002, 200000));
+    fed.Close();
+    app.WaitForRun();
+
+    const QString log = app.LogText();
+    QStringList removed;
+    for (const QString& line : log.split(QLatin1Char('\n'))) {
+      if (line.startsWith(QStringLiteral("Aborted; "))) removed << line;
+    }
+    QStringList expected{QStringLiteral("Aborted; removed %1").arg(app.Path("out.txt"))};
+    if (writesLog) expected << QStringLiteral("Aborted; removed %1").arg(app.Path("dropped.txt"));
+    QCOMPARE(removed, expected);
+    QVERIFY(!QFile::exists(app.Path("out.txt")));
+    QVERIFY(!QFile::exists(app.Path("dropped.txt")));
+    QCOMPARE(QDir(app.scratch.path()).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{"bystander.txt", "in1.fifo", "in2.txt"}));
+    QCOMPARE(ReadAll(app.Path("bystander.txt")), QByteArray("not the run's\r\n"));
+    QCOMPARE(ReadAll(app.Path("in2.txt")), QByteArray::fromStdString(in2));
   }
 };
 
