@@ -34,7 +34,8 @@ class FormServices {
   // The view hands over only what changed, so a line costs the same however long the log has grown;
   // `keep` 0 replaces whatever the box showed.
   virtual void UpdateLogText(size_t keep, std::string_view append) = 0;
-  // Paints control `id` before returning, so a long operation on the UI thread shows its log.
+  // Paints control `id` before returning, so that a line shows even while the UI thread is held (the
+  // command line runs its many-input union there).
   virtual void RepaintControl(int id) = 0;
   // Whether a radio button or check box is selected.
   virtual bool IsButtonChecked(int id) = 0;

@@ -31,7 +31,7 @@ void CKelvaraView::AppendLogLine(std::string_view text, bool progress, uint64_t 
     // The box is given only the bytes it does not show yet.
     m_form.UpdateLogText(m_nLogShown, std::string_view(m_strActivity).substr(m_nLogShown));
     m_nLogShown = m_strActivity.size();
-    // Synchronous operations hold the UI thread; painting now is what keeps the log readable meanwhile.
+    // Painted now: a run on the UI thread itself (the command line's) leaves no event loop to do it.
     m_form.RepaintControl(IDC_ACTIVITY);
   }
   if (progress) {

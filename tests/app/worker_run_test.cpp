@@ -4,6 +4,7 @@
 // running, whatever the machine's speed, when the test acts on it.
 #include <QRegularExpression>
 #include <QTimer>
+#include <memory>
 #include <string>
 
 #include "app_fixture.h"
@@ -93,6 +94,31 @@ class WorkerRunTest : public QObject {
     QCOMPARE(app.View().GetRunOutcome(), kelvara::RunOutcome::EndedEarly);
     QVERIFY2(log.endsWith(QStringLiteral("Aborted; removed %1").arg(app.Path("out.txt"))), qPrintable(log));
     QVERIFY(!QFile::exists(app.Path("out.txt")));
+  }
+
+  // Closing down while a union runs stops it and waits for it before the view goes, even while the run
+  // waits on the UI thread (for its next progress line, which nothing shows any more); the output it
+  // was writing goes.
+  void shutdownStopsTheOperationAndWaitsForIt() {
+    // Beside the inputs, not in the app's scratch folder, which goes with it.
+    QTemporaryDir inputs;
+    const QString out = inputs.filePath("out.txt");
+    auto app = std::make_unique<StartedApp>();
+    FedFifo in1(inputs.filePath("in1.fifo").toStdString());
+    QVERIFY(in1.IsOpen());
+    QVERIFY(WriteFile(inputs.filePath("in2.txt"), "5:b\r\n" + Lines(2, 400000)));
+    app->Edit(IDC_INFILE1).setText(inputs.filePath("in1.fifo"));
+    app->Edit(IDC_INFILE2).setText(inputs.filePath("in2.txt"));
+    app->Edit(IDC_OUTFILE).setText(out);
+    in1.Feed("5:a\r\n" + Lines(1, 150000));
+    QTest::mouseClick(&app->Button(IDC_UNION), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(ShownProgress(app->LogText()) >= 200000, 30000);
+    // The rest of the input: the run goes on until it needs the UI thread, which is closing down.
+    in1.Feed(Lines(300001, 200000));
+    in1.Close();
+    QVERIFY(QFile::exists(out));
+    app.reset();
+    QVERIFY(!QFile::exists(out));
   }
 
   // Abort of each kind of file operation, held on the input the test feeds: the outputs the run opened
