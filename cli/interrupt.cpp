@@ -8,12 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "cli/shown_path.h"
 #include "fileio/run_control.h"
+#include "fileio/run_outputs.h"
 #include "os/console.h"
 
 namespace kelvara::cli {
@@ -33,79 +32,21 @@ void TakeStop(int signal) noexcept {
 
 bool StopTaken() noexcept { return g_signal.load() != 0; }
 
-// The outputs of the run, each recorded once, as it was opened, in a list that a signal handler can
-// walk: a node is written whole before the pointer that publishes it, and never changes or goes while
-// the program runs. Nodes are added only by the thread that opens the files, one at a time (one
-// operation runs at a time). However many files a run writes (the scratch files of a union in rounds,
-// the shares of a split), each is there.
-enum NodeState : int { kNoted, kClaimed, kGone };
-struct NotedOutput {
-  std::string shown;  // as shown in the report
-  os::OutputRecord record;
-  std::atomic<int> state{kNoted};           // kClaimed while a clean-up removes it
-  std::atomic<int> discarded{0};            // 1 + emptied, when the run discarded it itself
-  std::atomic<NotedOutput*> next{nullptr};  // in the order of opening
-};
-static_assert(std::atomic<NotedOutput*>::is_always_lock_free);
-std::atomic<NotedOutput*> g_firstOutput{nullptr};
-NotedOutput* g_lastOutput = nullptr;  // the adding thread's
-// The outputs by the path the run opened them under, for the discards; the adding thread's.
-std::unordered_map<std::string, NotedOutput*> g_outputsByPath;
+// The run's outputs. Made before the handlers are installed and never freed: a handler may walk them
+// until the program ends.
+RunOutputs* g_outputs = nullptr;
 
-void NoteOutput(const std::string& path, os::FileHandle file) {
-  auto entry = std::make_unique<NotedOutput>();
-  if (!os::RecordOutput(path, file, entry->record)) return;
-  NotedOutput*& byPath = g_outputsByPath[path];
-  // The same file opened again under the same path is noted once.
-  if (byPath != nullptr && byPath->record.id == entry->record.id && byPath->state.load() == kNoted) return;
-  entry->shown = ShownPath(path);
-  NotedOutput* node = entry.release();
-  byPath = node;
-  if (g_lastOutput == nullptr) {
-    g_firstOutput.store(node);
-  } else {
-    g_lastOutput->next.store(node);
-  }
-  g_lastOutput = node;
-}
-
-void NoteDiscard(const std::string& path, bool emptied) {
-  const auto found = g_outputsByPath.find(path);
-  if (found == g_outputsByPath.end()) return;
-  NotedOutput& node = *found->second;
-  int noted = kNoted;
-  if (node.state.compare_exchange_strong(noted, kGone)) node.discarded.store(emptied ? 2 : 1);
-}
-
-void ReportRemoval(const NotedOutput& node, os::OutputRemoval removal) noexcept {
+void ReportRemoval(const char* shown, os::OutputRemoval removal) noexcept {
   os::WriteToStderr(removal == os::OutputRemoval::kEmptied ? "interrupted; emptied " : "interrupted; removed ");
-  os::WriteToStderr(node.shown.c_str());
+  os::WriteToStderr(shown);
   os::WriteToStderr("\n");
 }
 
-// Removes the outputs recorded so far with `remove`, reporting each on stderr, and those that the run
-// discarded itself; "interrupted" alone when none went. Async-signal-safe when `remove` is. A node that
-// another clean-up has in hand (the run's own, broken off by a second signal) is tried again.
+// Removes the run's outputs with `remove`, reporting each on stderr, and those that the run discarded
+// itself; "interrupted" alone when none went. Async-signal-safe when `remove` is.
 template <typename Remove>
 void RemoveOutputs(Remove remove) noexcept {
-  bool removed = false;
-  for (NotedOutput* node = g_firstOutput.load(); node != nullptr; node = node->next.load()) {
-    if (const int discarded = node->discarded.exchange(0); discarded != 0) {
-      ReportRemoval(*node, discarded == 2 ? os::OutputRemoval::kEmptied : os::OutputRemoval::kRemoved);
-      removed = true;
-      continue;
-    }
-    if (node->state.exchange(kClaimed) == kGone) {
-      node->state.store(kGone);
-      continue;
-    }
-    const os::OutputRemoval removal = remove(node->record);
-    node->state.store(kGone);
-    if (removal == os::OutputRemoval::kNone) continue;
-    ReportRemoval(*node, removal);
-    removed = true;
-  }
-  if (!removed) os::WriteToStderr("interrupted\n");
+  if (g_outputs == nullptr || !g_outputs->RemoveAll(remove, &ReportRemoval)) os::WriteToStderr("interrupted\n");
 }
 
 // A second signal: the program ends at once, but not before the outputs it holds are gone, since a cut
@@ -117,8 +58,8 @@ void EndNow(int) noexcept {
 }  // namespace
 
 void InstallStopHandlers() {
-  SetOutputOpenedHook(&NoteOutput);
-  SetOutputDiscardedHook(&NoteDiscard);
+  if (g_outputs == nullptr) g_outputs = new RunOutputs(&ShownPath);
+  SetRunOutputs(g_outputs);
   os::InstallStopHandlers(&TakeStop, &StopTaken, &EndNow);
 }
 
@@ -135,8 +76,7 @@ void RemoveStoppedOutputs() {
 }
 
 void KeepOutputs() {
-  // The nodes stay where a handler may still be walking them.
-  for (NotedOutput* node = g_firstOutput.load(); node != nullptr; node = node->next.load()) node->state.store(kGone);
+  if (g_outputs != nullptr) g_outputs->Keep();
 }
 
 namespace {

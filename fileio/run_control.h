@@ -1,6 +1,7 @@
 // What a front end may ask of a running operation from outside it, and what it learns back: a request
-// to stop, and a note of every file opened for writing and of every one the run discarded, so that it
-// can remove and report the outputs of a run it stopped.
+// to stop, and a note of every file opened for writing and of every one the run discarded, which go to
+// the owner of the run's outputs (fileio/run_outputs.h), so that it can remove and report the outputs
+// of a run it stopped.
 #pragma once
 
 #include <atomic>
@@ -25,19 +26,12 @@ class StopToken {
   static_assert(std::atomic<bool>::is_always_lock_free);
 };
 
-// Called with the path and the handle of each file opened for writing, on the thread that opened it,
-// while the handle is open. None by default.
-using OutputOpenedHook = void (*)(const std::string& path, os::FileHandle file);
-void SetOutputOpenedHook(OutputOpenedHook hook) noexcept;
-// Tells the hook, if one is set, that `path` was just opened for writing (created or emptied) as `file`.
+// Tells the owner of the running run's outputs (fileio/run_outputs.h), if one is set, that `path` was
+// just opened for writing (created or emptied) as `file`. Called on the thread that opened it, while the
+// handle is open.
 void NoteOutputOpened(const std::string& path, os::FileHandle file);
-
-// Called with the path of each output that a run discards itself, since the run does not complete, and
-// whether it was emptied (a link's target) rather than removed; so that the front end reports it with
-// the outputs it removes. None by default.
-using OutputDiscardedHook = void (*)(const std::string& path, bool emptied);
-void SetOutputDiscardedHook(OutputDiscardedHook hook) noexcept;
-// Discards the output at `path` as os::DiscardOutput does, and tells the hook. 0 or the system's error.
+// Discards the output at `path` as os::DiscardOutput does, since the run does not complete, and tells
+// the owner, which reports it with the outputs it removes. 0 or the system's error.
 os::ErrorCode DiscardOutput(const std::string& path);
 
 }  // namespace kelvara

@@ -34,7 +34,8 @@ class FormServices {
   // The view hands over only what changed, so a line costs the same however long the log has grown;
   // `keep` 0 replaces whatever the box showed.
   virtual void UpdateLogText(size_t keep, std::string_view append) = 0;
-  // Paints control `id` before returning, so a long operation on the UI thread shows its log.
+  // Paints control `id` before returning, so that a line shows even while the UI thread is held (the
+  // command line runs its many-input union there).
   virtual void RepaintControl(int id) = 0;
   // Whether a radio button or check box is selected.
   virtual bool IsButtonChecked(int id) = 0;
@@ -47,7 +48,8 @@ class FormServices {
   virtual std::optional<std::string> ChooseFile(FileDialogKind kind) = 0;
   // Queues a log line for the view's OnLogMessage on the UI thread, in the order posted. Callable from
   // any thread; never waits for the UI thread. False when the line could not be queued (it is then
-  // freed with the pointer).
+  // freed with the pointer). A null line is delivered like any other: it is how the view's worker
+  // hands a call to the UI thread behind the lines it posted before.
   virtual bool PostLogMessage(std::unique_ptr<std::string> text) = 0;
   // Closes the main window, which ends the program.
   virtual void CloseMainWindow() = 0;

@@ -6,10 +6,6 @@
 #include "form/busy_scope.h"
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
-#include "form/messages.h"
-
-using kelvara::MessageButtons;
-using kelvara::MessageIcon;
 
 namespace {
 
@@ -52,10 +48,7 @@ void CKelvaraView::OnCompress() { LaunchJob(/*expand=*/false); }
 void CKelvaraView::OnExpand() { LaunchJob(/*expand=*/true); }
 
 void CKelvaraView::LaunchJob(bool expand) {
-  if (IsBusy()) {
-    m_form.ShowMessageBox(kelvara::text::kBusy, "", MessageButtons::Ok, MessageIcon::None);
-    return;
-  }
+  if (RefusedWhileBusy()) return;
   m_strInFile1 = m_form.GetControlText(IDC_INFILE1);
   m_strOutFile = m_form.GetControlText(IDC_OUTFILE);
   if (expand) m_bNoNormalize = m_form.IsButtonChecked(IDC_NO_NORMALIZE) ? 1 : 0;
@@ -69,13 +62,7 @@ void CKelvaraView::LaunchJob(bool expand) {
   // The job works on its own copies: later operations rewrite the path members while it runs.
   m_strJobInFile = m_strInFile1;
   m_strJobOutFile = m_strOutFile;
-  // Raised here, before the worker exists, so that no second launch can slip in before the job's
-  // own first step raises it.
-  m_bBusy = 1;
-  if (!m_form.StartWorker(expand ? &DoExpandThread : &DoCompThread, this)) {
-    m_bBusy = 0;
-    LogError("*E* Unable to start the worker thread.");
-  }
+  StartRun(expand ? &DoExpandThread : &DoCompThread, /*abortRequestsStop=*/false);
 }
 
 void CKelvaraView::RunCompressionJob() {

@@ -31,7 +31,7 @@ void CKelvaraView::AppendLogLine(std::string_view text, bool progress, uint64_t 
     // The box is given only the bytes it does not show yet.
     m_form.UpdateLogText(m_nLogShown, std::string_view(m_strActivity).substr(m_nLogShown));
     m_nLogShown = m_strActivity.size();
-    // Synchronous operations hold the UI thread; painting now is what keeps the log readable meanwhile.
+    // Painted now: a run on the UI thread itself (the command line's) leaves no event loop to do it.
     m_form.RepaintControl(IDC_ACTIVITY);
   }
   if (progress) {
@@ -47,9 +47,19 @@ void CKelvaraView::PostLog(std::string_view text) {
 }
 
 long CKelvaraView::OnLogMessage(std::unique_ptr<std::string> text) {
+  if (!text) {
+    RunPendingUiCall();
+    return 0;
+  }
   // An empty posted line adds nothing, unlike AppendLog("").
-  if (text && !text->empty()) AppendLog(*text);
+  if (!text->empty()) AppendLog(*text);
   return 0;
+}
+
+bool CKelvaraView::RefusedWhileBusy() {
+  if (!IsBusy()) return false;
+  m_form.ShowMessageBox(kelvara::text::kBusy, "", MessageButtons::Ok, MessageIcon::None);
+  return true;
 }
 
 void CKelvaraView::ChooseInto(int editId, FileDialogKind kind) {
@@ -69,11 +79,12 @@ void CKelvaraView::OnChooseSplitInFile() { ChooseInto(IDC_SPLIT_INFILE, FileDial
 void CKelvaraView::OnChooseSplitOutFile() { ChooseInto(IDC_SPLIT_OUTFILE, FileDialogKind::Save); }
 
 void CKelvaraView::OnExit() {
-  if (IsBusy()) {
-    m_form.ShowMessageBox(kelvara::text::kBusy, "", MessageButtons::Ok, MessageIcon::None);
-    return;
-  }
+  if (RefusedWhileBusy()) return;
   m_form.CloseMainWindow();
 }
 
-void CKelvaraView::OnAbort() { m_bAbort = 1; }
+void CKelvaraView::OnAbort() {
+  m_bAbort = 1;
+  // A job polls the flag (or not) as it always has; a file operation stops at its next look.
+  if (m_bAbortStopsRun) m_runStop->Request();
+}

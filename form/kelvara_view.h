@@ -2,17 +2,22 @@
 // button shares, and the handlers of the form's buttons.
 //
 // The view talks to its window only through FormServices, so the Qt and the Win32 programs run the
-// same logic. The handlers of the operations live beside the code they drive:
-// inputfile/ (Set New P, Extract K), merge/ (Union, Intersect, !Intersect) and compress/ (the jobs).
+// same logic. Every button that runs an operation or a job starts it on the worker thread
+// (form/operation_launch.cpp, form/job_launch.cpp); the operations themselves live in operation/,
+// merge/ and compress/.
 #pragma once
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "form/form_services.h"
 #include "merge/merge.h"
@@ -55,8 +60,12 @@ class CKelvaraView : public kelvara::Reporter {
   void OnAbort();
   void OnExit();
 
-  // A log line posted by PostLog arrives here, on the UI thread; the view takes ownership. Returns 0.
+  // A log line posted by PostLog arrives here, on the UI thread; the view takes ownership. A null line
+  // is the worker's call for CallOnUiThread, which it runs. Returns 0.
   long OnLogMessage(std::unique_ptr<std::string> text);
+
+  // While an operation or job runs: shows the busy box and says true; otherwise false. UI thread.
+  bool RefusedWhileBusy();
 
   // Appends one line to the activity log and shows it at once. UI thread only.
   void AppendLog(std::string_view text);
@@ -64,6 +73,16 @@ class CKelvaraView : public kelvara::Reporter {
   void PostLog(std::string_view text);
 
   bool IsBusy() const { return m_bBusy.load() != 0; }
+  // Whether the caller runs on the thread that made the view, the UI thread.
+  bool OnUiThread() const { return std::this_thread::get_id() == m_uiThread; }
+
+  // From the worker: runs `call` on the UI thread once every line posted before has been delivered,
+  // and waits for it; at once when called on the UI thread. False when it did not run (the window is
+  // closing down, or the line that carries it could not be posted).
+  bool CallOnUiThread(const std::function<void()>& call);
+  // Closing down: the running file operation is asked to stop, a job is aborted as by Abort, and
+  // what the worker asks of the UI thread from now on is refused, since that thread now only waits.
+  void StopForShutDown();
   // The log's text; empty with a front end that keeps none (FormServices::KeepsLogText).
   const std::string& GetActivityText() const { return m_strActivity; }
 
@@ -116,12 +135,15 @@ class CKelvaraView : public kelvara::Reporter {
   void Progress(uint32_t count, uint64_t bytesDone, uint64_t bytesTotal) override {
     ShowProgress(count, bytesDone, bytesTotal);
   }
-  const kelvara::StopToken& Stop() const override { return *m_pStop; }
-  // The stop request that the operations run from now on look at; by default one that is never made.
-  void SetStopToken(const kelvara::StopToken& token) { m_pStop = &token; }
+  // The running run's stop request: the one given by SetStopToken, or else the run's own, which
+  // Abort requests for a file operation.
+  const kelvara::StopToken& Stop() const override { return m_pGivenStop != nullptr ? *m_pGivenStop : *m_runStop; }
+  // The stop request that every run from now on looks at instead of its own.
+  void SetStopToken(const kelvara::StopToken& token) { m_pGivenStop = &token; }
 
-  // --- Jobs ----------------------------------------------------------------------------------------
-  // The job bodies, run on the worker thread by the thread procedures.
+  // --- Runs on the worker ---------------------------------------------------------------------------
+  // The bodies, run on the worker thread by the thread procedures.
+  void RunOperationJob();
   void RunCompressionJob();
   void RunExpansionJob();
 
@@ -142,11 +164,22 @@ class CKelvaraView : public kelvara::Reporter {
   void ChooseInto(int editId, kelvara::FileDialogKind kind);
   // Launches a job; `expand` selects the expansion.
   void LaunchJob(bool expand);
+  // Starts `proc` on the worker with a new stop request of its own, which Abort requests when
+  // `abortRequestsStop`; logs the failure when no worker starts. The busy flag rises first.
+  void StartRun(kelvara::ThreadProc proc, bool abortRequestsStop);
+  // Runs `operation` on the worker with a reporter that hands its lines and questions to the UI.
+  void LaunchOperation(std::function<kelvara::RunOutcome(kelvara::Reporter&)> operation);
+  // UI thread: runs the call the worker waits on, if any.
+  void RunPendingUiCall();
   void AppendLogLine(std::string_view text, bool progress, uint64_t bytesDone, uint64_t bytesTotal);
 
   kelvara::FormServices& m_form;
-  const kelvara::StopToken m_noStop;
-  const kelvara::StopToken* m_pStop = &m_noStop;
+  const std::thread::id m_uiThread = std::this_thread::get_id();
+  const kelvara::StopToken* m_pGivenStop = nullptr;
+  // Replaced at each launch, on the UI thread while nothing runs: a token serves one run.
+  std::unique_ptr<kelvara::StopToken> m_runStop = std::make_unique<kelvara::StopToken>();
+  bool m_bAbortStopsRun = false;  // whether Abort requests m_runStop (a file operation runs); UI thread
+  std::function<kelvara::RunOutcome(kelvara::Reporter&)> m_operation;  // set at launch, run by the worker
   const bool m_bKeepLogText;  // whether m_strActivity keeps the log (FormServices::KeepsLogText)
   size_t m_nLogSnapshot = 0;  // length of the log at the snapshot
   size_t m_nLogShown = 0;     // leading bytes of the log that the box shows as they are
@@ -155,9 +188,18 @@ class CKelvaraView : public kelvara::Reporter {
   bool m_bJobOverwriteConfirmed = false;  // the launch's answer to the overwrite question, for the job
   std::atomic<kelvara::RunOutcome> m_runOutcome{kelvara::RunOutcome::None};
   std::atomic<bool> m_bErrorLogged{false};
+
+  // The one call the worker waits on (CallOnUiThread), guarded by m_uiCallMutex.
+  std::mutex m_uiCallMutex;
+  std::condition_variable m_uiCallDone;
+  const std::function<void()>* m_pUiCall = nullptr;
+  bool m_bUiCallTaken = false;  // the UI thread runs it now
+  bool m_bUiCallRan = false;
+  bool m_bUiCallsRefused = false;
 };
 
-// The worker thread procedures: run the job on the view passed as argument. Exit code 0, or 4 when no
-// view was given.
+// The worker thread procedures: run the job or operation on the view passed as argument. Exit code 0,
+// or 4 when no view was given.
+unsigned DoOperationThread(void* view);
 unsigned DoCompThread(void* view);
 unsigned DoExpandThread(void* view);

@@ -28,7 +28,7 @@ bool DesktopFormServices::MayClose() {
 
 void DesktopFormServices::ShutDown() {
   m_shuttingDown = true;
-  if (JobRunning()) m_view->OnAbort();
+  if (JobRunning()) m_view->StopForShutDown();
   if (m_worker.joinable()) m_worker.join();
   // The worker has ended: nothing more is posted, and what it left queued goes now.
   DropQueuedLogMessages();

@@ -1,6 +1,6 @@
 // The part of the form services that both desktop programs decide alike: one worker thread at a time
 // and the order in which the view's work ends, the log lines posted from the worker, the log box's
-// roll-back marks, no closing while a job runs, and the frame fitted to the form. Each toolkit adds
+// roll-back marks, no closing while an operation or a job runs, and the frame fitted to the form. Each toolkit adds
 // the controls, the boxes and dialogs, and its own queue to the UI thread.
 #pragma once
 
@@ -27,14 +27,15 @@ class DesktopFormServices : public FormServices {
   // The view that receives posted log lines and whose jobs ShutDown ends. Set once the view exists.
   void AttachView(CKelvaraView* view) { m_view = view; }
 
-  // Whether a job runs now.
+  // Whether an operation or a job runs now.
   bool JobRunning() const;
-  // Whether the frame may close: not while a job runs, and the user is told so (as the form's Exit
+  // Whether the frame may close: not while a run goes on, and the user is told so (as the form's Exit
   // button tells). UI thread.
   bool MayClose();
-  // Ends the view's work before the view goes: lines posted from now on are dropped, a running job is
-  // asked to stop (compression polls the flag) and its thread is waited for, and the lines it left
-  // queued are freed. The view is detached. UI thread; a second call does nothing more.
+  // Ends the view's work before the view goes: lines posted from now on are dropped, a running
+  // operation is stopped and a job aborted (compression polls the flag), its thread is waited for, and
+  // the lines it left queued are freed. The view is detached. UI thread; a second call does nothing
+  // more.
   void ShutDown();
 
   bool PostLogMessage(std::unique_ptr<std::string> text) final;

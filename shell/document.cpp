@@ -16,6 +16,8 @@ CKelvaraDoc::CKelvaraDoc(kelvara::shell::DocumentHost& host, CKelvaraView& view,
     : m_host(host), m_view(view), m_recent(recent) {}
 
 void CKelvaraDoc::OnNewDocument() {
+  // New starts the view afresh, which a run still writing its log must not see.
+  if (m_view.RefusedWhileBusy()) return;
   m_strTitle = "Untitled";
   m_strPathName.clear();
   Show();

@@ -1,22 +1,39 @@
-// Saves a picture of the Windows program's main window as it starts: kelvara_win32_screenshot OUT.bmp
-// (24-bit). Run under Wine on a display large enough for the whole form (screenshot.sh).
+// Saves a picture of the Windows program's main window: kelvara_win32_screenshot OUT.bmp (24-bit)
+// [INPUT1 INPUT2 OUTPUT]. Without the paths, as it starts; with them, while an intersection of the two
+// inputs runs, held on an activity log file that reads nothing, once its progress line shows. Run under
+// Wine on a display large enough for the whole form (screenshot.sh).
 #include <windows.h>
 
 #include <cstdio>
 #include <fstream>
 #include <vector>
 
+#include "os/win32/utf16.h"
+#include "pipe_sink.h"
 #include "window_driver.h"
 
 int wmain(int argc, wchar_t* argv[]) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: kelvara_win32_screenshot OUTPUT.bmp\n");
+  if (argc != 2 && argc != 5) {
+    std::fprintf(stderr, "usage: kelvara_win32_screenshot OUTPUT.bmp [INPUT1 INPUT2 OUTPUT]\n");
     return 2;
   }
   kelvara::testing::RunningProgram program;
   if (!program.Started()) {
     std::fprintf(stderr, "kelvara.exe showed no form (start error %lu)\n", program.StartError());
     return 1;
+  }
+  kelvara::testing::PipeSink held;
+  if (argc == 5) {
+    using kelvara::os::win32::Utf8;
+    program.Type(IDC_INFILE1, Utf8(argv[2], wcslen(argv[2])));
+    program.Type(IDC_INFILE2, Utf8(argv[3], wcslen(argv[3])));
+    program.Type(IDC_OUTFILE, Utf8(argv[4], wcslen(argv[4])));
+    program.Type(IDC_LOGFILE, held.Path());
+    program.Click(IDC_INTERSECT);
+    if (!kelvara::testing::WaitUntil([&] { return program.Log().find("Processed") != std::string::npos; })) {
+      std::fprintf(stderr, "no progress line came\n");
+      return 1;
+    }
   }
   // The window is drawn by then; nothing here is measured.
   Sleep(1000);
@@ -50,5 +67,10 @@ int wmain(int argc, wchar_t* argv[]) {
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
+  if (argc == 5) {
+    program.ClickAndWait(IDC_ABORT);
+    held.Drain();
+    program.ExitOnceIdle();
+  }
   return out.good() ? 0 : 1;
 }

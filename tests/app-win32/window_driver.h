@@ -190,6 +190,22 @@ class RunningProgram {
     return static_cast<int>(status);
   }
   bool Running() const { return WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT; }
+  // Presses Exit until it is no longer refused with the busy box (each box is answered), so that the
+  // program ends once the run it holds has ended. False when neither came in time.
+  bool ExitOnceIdle() const {
+    while (Running()) {
+      Click(IDC_EXIT);
+      Box box;
+      const bool answered = WaitUntil([&] {
+        const std::vector<HWND> found = TopWindows(m_pid, L"#32770", "Kelvara");
+        if (!found.empty()) box.window = found.front();
+        return box.window != nullptr || !Running();
+      });
+      if (!answered) return false;
+      if (box.window != nullptr && !Answer(box, IDOK)) return false;
+    }
+    return true;
+  }
 
  private:
   HANDLE m_process = nullptr;

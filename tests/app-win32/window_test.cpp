@@ -2,10 +2,13 @@
 // their busy rules, and the shell around the form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -223,6 +226,90 @@ TEST_F(JobTest, AbortStopsACompression) {
   EXPECT_TRUE(log.ends_with("Compression finished " + input)) << log;
   EXPECT_NE(log.find(" lines processed\r\n"), std::string::npos) << log;
 }
+
+// Abort of each kind of file operation held on a pipe it writes (its output, or the activity log file
+// of the intersections): the run goes on only once the pipe is drained, then stops; it removes the
+// regular output it was writing, never the pipe, the inputs, or a file named in a field it does not
+// use.
+struct HeldCase {
+  const char* name;
+  int button;
+  std::map<int, std::string> fields;  // names of scratch files, "held" for the pipe, or texts
+  const char* removed;                // the output the run removes, or none
+};
+
+class HeldRunTest : public JobTest, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldRunTest, AbortRemovesOnlyTheRunsOwnOutput) {
+  const HeldCase& c = GetParam();
+  std::string odd = "5:a\r\n";
+  std::string even = "5:b\r\n";
+  for (int i = 0; i < 300000; ++i) {
+    odd += std::to_string(2 * i + 1) + " 20\r\n";
+    even += std::to_string(2 * i + 2) + " 20\r\n";
+  }
+  dir.Write("odd.txt", odd);
+  dir.Write("even.txt", even);
+  dir.Write("bystander.txt", "not the run's\r\n");
+  ASSERT_TRUE(sink.Ready());
+  for (const auto& [id, text] : c.fields) {
+    program.Type(id, text == "held" ? sink.Path() : text.find('.') != std::string::npos ? dir / text : text);
+  }
+  program.Click(c.button);
+  // Handled after the button: the run is going, and the window answers.
+  program.Click(IDC_EXIT);
+  const Box box = program.WaitForBox("Kelvara");
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(box.text, kBusyText);
+  ASSERT_TRUE(RunningProgram::Answer(box, IDOK));
+
+  program.ClickAndWait(IDC_ABORT);
+  sink.Drain();
+  if (c.removed != nullptr) {
+    const std::string line = "Aborted; removed " + (dir / c.removed);
+    EXPECT_TRUE(WaitUntil([&] { return program.Log().ends_with(line); })) << program.Log();
+    // One line for the one file it removed, after no closing line.
+    const std::string log = program.Log();
+    EXPECT_EQ(log.find("Aborted; "), log.rfind("Aborted; ")) << log;
+    EXPECT_EQ(log.find("Merge done"), std::string::npos) << log;
+  }
+  EXPECT_TRUE(program.ExitOnceIdle());
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"bystander.txt", "even.txt", "odd.txt"}));
+  EXPECT_EQ(ReadAll(dir / "bystander.txt"), "not the run's\r\n");
+  EXPECT_EQ(ReadAll(dir / "odd.txt"), odd);
+  EXPECT_EQ(ReadAll(dir / "even.txt"), even);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFileOperation, HeldRunTest,
+    ::testing::Values(
+        HeldCase{"Union",
+                 IDC_UNION,
+                 {{IDC_INFILE1, "odd.txt"}, {IDC_INFILE2, "even.txt"}, {IDC_OUTFILE, "held"},
+                  {IDC_LOGFILE, "bystander.txt"}},
+                 nullptr},
+        HeldCase{"Intersect",
+                 IDC_INTERSECT,
+                 {{IDC_INFILE1, "odd.txt"}, {IDC_INFILE2, "even.txt"}, {IDC_OUTFILE, "out.txt"}, {IDC_LOGFILE, "held"}},
+                 "out.txt"},
+        HeldCase{"NotIntersect",
+                 IDC_NOT_INTERSECT,
+                 {{IDC_INFILE1, "odd.txt"}, {IDC_INFILE2, "even.txt"}, {IDC_OUTFILE, "out.txt"}, {IDC_LOGFILE, "held"}},
+                 "out.txt"},
+        HeldCase{"SetNewP",
+                 IDC_SET_NEW_P,
+                 {{IDC_SPLIT_INFILE, "odd.txt"}, {IDC_SPLIT_OUTFILE, "held"}, {IDC_NEW_P, "9"},
+                  {IDC_OUTFILE, "bystander.txt"}},
+                 nullptr},
+        HeldCase{"ExtractK",
+                 IDC_EXTRACT_K,
+                 {{IDC_SPLIT_INFILE, "odd.txt"}, {IDC_SPLIT_OUTFILE, "held"}, {IDC_LOWER_K, "0"},
+                  {IDC_UPPER_K, "99999999"}, {IDC_OUTFILE, "bystander.txt"}},
+                 nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Each way of asking to exit or to start another job while one runs is refused with the busy box;
 // the program goes on and the job's log is untouched.

@@ -49,6 +49,12 @@ struct StartedApp {
   QAbstractButton& Button(int id) { return *Form().Button(id); }
   QString LogText() { return Form().ActivityLog()->toPlainText(); }
   QString Path(const QString& name) { return scratch.filePath(name); }
+  // Lets the window run until the operation or job that a button started has ended, then delivers
+  // every line it posted.
+  void WaitForRun() {
+    QTRY_VERIFY_WITH_TIMEOUT(!View().IsBusy(), 60000);
+    QCoreApplication::sendPostedEvents();
+  }
 
   ModalDriver modals;
   QTemporaryDir scratch;

@@ -46,6 +46,7 @@ class OperationsTest : public QObject {
     Type(app, IDC_OUTFILE, app.Path("out.txt"));
 
     QTest::mouseClick(&app.Button(IDC_UNION), Qt::LeftButton);
+    app.WaitForRun();
     const QStringList lines = app.LogText().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], QStringLiteral("Merging Vantrel input files by union."));
@@ -55,11 +56,12 @@ class OperationsTest : public QObject {
     QCOMPARE(ReadFile(app.Path("out.txt")), QByteArray("12345:first\r\n10 7\r\n15 7\r\n20 7\r\n30 7\r\n40 7\r\n"));
   }
 
-  // A synchronous operation's missing input is shown in a box captioned with the application title,
+  // A file operation's missing input is shown in a box captioned with the application title,
   // and in the log.
   void missingInputIsReportedInABox() {
     StartedApp app;
     QTest::mouseClick(&app.Button(IDC_UNION), Qt::LeftButton);
+    app.WaitForRun();
     QCOMPARE(app.modals.boxes.size(), size_t{1});
     const ModalDriver::Box& box = app.modals.boxes.front();
     QCOMPARE(box.text, QStringLiteral(" - Vantrel input file 1 does not exist."));
@@ -91,6 +93,7 @@ class OperationsTest : public QObject {
 
     app.modals.AnswerBoxes({QMessageBox::StandardButton(answer)});
     QTest::mouseClick(&app.Button(IDC_UNION), Qt::LeftButton);
+    app.WaitForRun();
     QCOMPARE(app.modals.boxes.size(), size_t{1});
     const ModalDriver::Box& query = app.modals.boxes.front();
     QCOMPARE(query.text, QStringLiteral("File %1 already exists, overwrite it?").arg(app.Path("out.txt")));
@@ -130,6 +133,7 @@ class OperationsTest : public QObject {
     });
     app.modals.AnswerBoxes({QMessageBox::No});
     QTest::mouseClick(&app.Button(IDC_UNION), Qt::LeftButton);
+    app.WaitForRun();
     QCOMPARE(app.modals.boxes.size(), size_t{1});
     QVERIFY(stillOpen);
     QCOMPARE(app.LogText(), QStringLiteral("Merge aborted."));

@@ -254,6 +254,7 @@ class ShellTest : public QObject {
     if (onButton) app.Button(IDC_UNION).setFocus();
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    app.WaitForRun();
     QCOMPARE(edit.text(), text);
     QCOMPARE(QApplication::clipboard()->text(), clipboard);
     QCOMPARE(app.LogText(), log);

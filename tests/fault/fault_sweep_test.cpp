@@ -116,8 +116,7 @@ class FaultSweepTest : public ::testing::TestWithParam<Op> {
       case Op::Compress: view.OnCompress(); break;
       case Op::Expand: view.OnExpand(); break;
     }
-    form.JoinWorkers();
-    form.Pump(view);
+    form.Finish(view);
     RunResult result;
     result.log = form.lines;
     result.boxes = form.boxes;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fileio/bin_file.h"
+#include "fileio/run_outputs.h"
 #include "fileio/text_file.h"
 #include "support/scratch_dir.h"
 
@@ -24,17 +25,11 @@ namespace {
 
 using kelvara::testing::ScratchDir;
 
-std::vector<std::string> g_noted;
-void Note(const std::string& path, kelvara::os::FileHandle file) {
-  EXPECT_TRUE(file.IsValid());
-  g_noted.push_back(path);
-}
-
 TEST(RunControl, EveryOpenForWritingIsNotedAndNoOpenForReading) {
   ScratchDir dir;
   const std::string existing = dir.Write("existing.txt", "5:a\n");
-  g_noted.clear();
-  kelvara::SetOutputOpenedHook(&Note);
+  kelvara::RunOutputs outputs;
+  kelvara::SetRunOutputs(&outputs);
   {
     TextFileC in(existing);
     ASSERT_TRUE(in.OpenRead());
@@ -48,8 +43,15 @@ TEST(RunControl, EveryOpenForWritingIsNotedAndNoOpenForReading) {
     TextFileC failed((dir / "missing/out.txt"));
     EXPECT_FALSE(failed.OpenWrite());
   }
-  kelvara::SetOutputOpenedHook(nullptr);
-  EXPECT_EQ(g_noted, (std::vector<std::string>{(dir / "out.txt"), existing, (dir / "out.bin")}));
+  kelvara::SetRunOutputs(nullptr);
+  std::vector<std::string> noted;
+  outputs.RemoveAll(
+      [&](const kelvara::os::OutputRecord& record) {
+        noted.push_back(record.path);
+        return kelvara::os::OutputRemoval::kNone;
+      },
+      [](const char*, kelvara::os::OutputRemoval) {});
+  EXPECT_EQ(noted, (std::vector<std::string>{(dir / "out.txt"), existing, (dir / "out.bin")}));
 }
 
 std::atomic<int> g_signalsTaken{0};

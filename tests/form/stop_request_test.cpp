@@ -60,8 +60,7 @@ TEST_P(StopRequest, EndsTheRunWithoutItsClosingLine) {
   view.SetStopToken(stop);
   stop.Request();
   (view.*c.handler)();
-  form.JoinWorkers();
-  form.Pump(view);
+  form.Finish(view);
   EXPECT_NE(view.GetRunOutcome(), kelvara::RunOutcome::Completed);
   EXPECT_FALSE(view.HasLoggedError());
   EXPECT_TRUE(form.progress.empty()) << "went on to " << form.progress.back();

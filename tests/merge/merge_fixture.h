@@ -88,6 +88,7 @@ class MergeFixture : public ::testing::Test {
       case Mode::Intersect: view.OnIntersect(); break;
       case Mode::NotIntersect: view.OnNotIntersect(); break;
     }
+    form.Finish(view);
     MergeResult result;
     result.log = form.lines;
     result.progress = form.progress;

@@ -59,6 +59,7 @@ class SplitFixture : public ::testing::Test {
     } else {
       view.OnExtractK();
     }
+    form.Finish(view);
     SplitResult result;
     result.log = form.lines;
     result.progress = form.progress;

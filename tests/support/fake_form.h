@@ -63,16 +63,28 @@ class FakeForm : public FormServices {
     return chosenFile;
   }
   bool PostLogMessage(std::unique_ptr<std::string> text) override {
-    std::lock_guard lock(mutex_);
-    posted_.push_back(std::move(text));
+    {
+      std::lock_guard lock(mutex_);
+      posted_.push_back(std::move(text));
+    }
+    postedOrEnded_.notify_all();
     return true;
   }
   void CloseMainWindow() override { ++closeRequests; }
   bool StartWorker(ThreadProc proc, void* argument) override {
     if (refuseWorkers) return false;
+    {
+      std::lock_guard lock(mutex_);
+      ++running_;
+    }
     workers_.emplace_back([this, proc, argument] {
       WaitForGate();
       proc(argument);
+      {
+        std::lock_guard lock(mutex_);
+        --running_;
+      }
+      postedOrEnded_.notify_all();
     });
     return true;
   }
@@ -89,6 +101,22 @@ class FakeForm : public FormServices {
       batch.swap(posted_);
     }
     for (auto& text : batch) view.OnLogMessage(std::move(text));
+  }
+  // Plays the UI thread until every worker has ended: delivers what they post (lines, and the calls
+  // they wait on) as it comes, then the rest, and joins them.
+  void Finish(CKelvaraView& view) {
+    OpenGate();
+    for (;;) {
+      bool ended = false;
+      {
+        std::unique_lock lock(mutex_);
+        postedOrEnded_.wait(lock, [this] { return !posted_.empty() || running_ == 0; });
+        ended = running_ == 0;
+      }
+      Pump(view);
+      if (ended) break;
+    }
+    JoinWorkers();
   }
   // Workers wait at the gate until it opens (it starts open).
   void CloseGate() {
@@ -134,6 +162,8 @@ class FakeForm : public FormServices {
 
   std::mutex mutex_;
   std::condition_variable gateChanged_;
+  std::condition_variable postedOrEnded_;  // a line was posted or a worker ended
+  int running_ = 0;
   bool gateOpen_ = true;
   std::deque<std::unique_ptr<std::string>> posted_;
   std::vector<std::thread> workers_;
