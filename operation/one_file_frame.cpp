@@ -4,6 +4,7 @@
 #include "fileio/text_file.h"
 #include "inputfile/vantrel_format.h"
 #include "operation/frame.h"
+#include "operation/input_texts.h"
 #include "operation/messages.h"
 
 namespace kelvara {
@@ -37,8 +38,8 @@ size_t ReadOneFileHeader(Reporter& reporter, TextFileC& in, std::string& line) {
   if (in.ReadError() != 0) {
     ReportReadError(reporter, in);
   } else if (!reporter.StopRequested()) {  // a read ended by a stop says nothing about the input
-    reporter.Log(header.status == HeaderStatus::Empty ? "Vantrel Input File is empty"
-                                                      : "Vantrel Input File line 1 is invalid format");
+    reporter.Log(text::InputFile(0) +
+                 (header.status == HeaderStatus::Empty ? text::kIsEmpty : text::kHeaderInvalid));
   }
   return 0;
 }
