@@ -100,12 +100,7 @@ RunOutcome RunExtractK(const ExtractKRequest& request, Reporter& reporter) {
     readK(kLine);
   }
 
-  if (in.ReadError()) return ReportReadError(reporter, in);
-  // Stopped (a read it interrupted ends the input): no closing line.
-  if (reporter.StopRequested()) return RunOutcome::EndedEarly;
-  if (int failure = out.Commit()) return ReportWriteError(reporter, failure);
-  reporter.Log("Extract K is done");
-  return RunOutcome::Completed;
+  return EndOneFileOperation(reporter, in, out, "Extract K is done");
 }
 
 }  // namespace kelvara

@@ -44,4 +44,14 @@ size_t ReadOneFileHeader(Reporter& reporter, TextFileC& in, std::string& line) {
   return 0;
 }
 
+RunOutcome EndOneFileOperation(Reporter& reporter, const TextFileC& in, TextFileC& out,
+                               std::string_view closingLine) {
+  if (in.ReadError()) return ReportReadError(reporter, in);
+  // Stopped (a read it interrupted ends the input): no closing line.
+  if (reporter.StopRequested()) return RunOutcome::EndedEarly;
+  if (int failure = out.Commit()) return ReportWriteError(reporter, failure);
+  reporter.Log(closingLine);
+  return RunOutcome::Completed;
+}
+
 }  // namespace kelvara
