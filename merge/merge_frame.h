@@ -36,8 +36,9 @@ class MergeFrame {
   // the run ends here.
   bool OpenInput(MergeInput& in);
 
-  // An output of the run, `role` in messages ("output file", "activity log file"), with the lead-in of
-  // its failed open. The frame closes the outputs in the order they are added.
+  // An output of the run, `role` in messages ("output file", "activity log file": a fixed text, kept
+  // as given), with the lead-in of its failed open. The frame closes the outputs in the order they are
+  // added.
   void AddOutput(TextFileC& file, std::string_view role, const char* cannotOpen);
   // The same-file guard of every output, against every input and every output before it, then the
   // overwrite question of each: nothing is opened for writing before every output is known to be a

@@ -3,6 +3,7 @@
 // own tests show the steps in each operation's order.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -123,6 +124,32 @@ INSTANTIATE_TEST_SUITE_P(
                                   true,
                                   {"error: *E* Read error Input/output error"}}),
     [](const auto& info) { return info.param.name; });
+
+// The two-input merges look at each input's line 1 and first k line as soon as it is read: an input 1
+// that ends the run keeps input 2 from being read (a pipe's writer need not have written anything).
+TEST(MergeFrameReads, NoInputIsReadPastOneThatEndsTheRun) {
+  ScratchDir dir;
+  const std::string sound = dir.Write("sound.txt", "5:a\n1 10\n");
+  struct Case {
+    const char* in1;
+    const char* said;
+    uint64_t in2Reads;
+  };
+  for (const Case& c : {Case{"", "log: Vantrel Input File 1 is empty", 0},
+                        Case{"5:a\n", "log: Vantrel Input File 1 contains no k's", 1}}) {
+    RecordingReporter reporter;
+    MergeFrame frame(reporter, ErrorNaming::SystemTextOnly);
+    merge::MergeInput in1(dir.Write("in1.txt", c.in1), 1);
+    merge::MergeInput in2(sound, 2);
+    ASSERT_TRUE(frame.OpenInput(in1) && frame.OpenInput(in2));
+    std::array<merge::MergeInput*, 2> inputs{&in1, &in2};
+    std::array<InputStart, 2> starts;
+    EXPECT_FALSE(frame.ReadHeaders(inputs, starts) &&
+                 frame.ReadKLines(inputs, starts, merge::KWidth::SixtyFourBit));
+    EXPECT_EQ(reporter.said.back(), c.said);
+    EXPECT_EQ(in2.reads, c.in2Reads) << c.said;
+  }
+}
 
 TEST(MergeFrameErrors, NamedReadErrorsNameTheInputByItsNumber) {
   ScratchDir dir;
