@@ -3,17 +3,20 @@
 // far as input 1 needs it.
 #include "merge/subtract.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "inputfile/k_line_reader.h"
-#include "inputfile/vantrel_format.h"
+#include "merge/input_start.h"
+#include "merge/merge_frame.h"
 #include "merge/merge_input.h"
-#include "operation/frame.h"
-#include "operation/messages.h"
+#include "operation/input_texts.h"
 
 namespace kelvara {
 
+using merge::InputStart;
+using merge::MergeFrame;
 using merge::MergeInput;
 
 namespace {
@@ -30,13 +33,6 @@ class SubtractInput {
 
   MergeInput& in() { return in_; }
   uint64_t K() const { return static_cast<uint64_t>(in_.k); }
-
-  // The first k line gives k and the base n; fields it lacks stay 0.
-  bool ReadFirst() {
-    if (!in_.ReadNext()) return false;
-    in_.kLines.Read(in_.line, in_.k, in_.baseN);
-    return true;
-  }
 
   // Reads the next k line. A field the line lacks keeps its value, as in Union: a line without a k
   // repeats the current k, one without an n counts as lying at the base n.
@@ -58,8 +54,8 @@ class SubtractInput {
 
  private:
   [[gnu::noinline]] Step ReportOrderError(Reporter& reporter) {
-    reporter.LogError("*E* Vantrel Input File " + std::to_string(in_.number) +
-                      " is not in ascending order at line " + std::to_string(lineNumber_));
+    reporter.LogError("*E* " + text::InputFile(in_.number) + text::kNotAscendingAtLine +
+                      std::to_string(lineNumber_));
     return Step::OrderError;
   }
 
@@ -72,86 +68,41 @@ struct Counts {
   uint64_t removed = 0;
 };
 
-bool OpenInput(Reporter& reporter, MergeInput& in, const char* cannotOpen) {
-  if (!CheckInputExists(reporter, in.file.GetPath(), in.number, true)) return false;
-  if (in.file.OpenRead()) return true;
-  std::string error;
-  in.file.GetErrorText(error);
-  ReportOpenFailure(reporter, cannotOpen, in.file.GetPath(), error, true);
-  return false;
-}
-
-// Reads line 1 of an input. False, with the report logged, when the input is empty or a read failed.
-bool ReadHeaderLine(Reporter& reporter, MergeInput& in) {
-  in.ReadHeader();
-  if (!in.header.empty()) return true;
-  if (in.ReadError()) {
-    ReportReadErrorText(reporter, NamedReadErrorText(in.file));
-  } else if (!reporter.StopRequested()) {  // a read ended by a stop says nothing about the input
-    reporter.Log(in.number == 1 ? "Vantrel Input File 1 is empty" : "Vantrel Input File 2 is empty");
-  }
-  return false;
-}
-
 }  // namespace
 
 RunOutcome RunSubtract(const SubtractRequest& request, Reporter& reporter) {
   constexpr RunOutcome kEndedEarly = RunOutcome::EndedEarly;
   MergeInput in1(request.inPath1, 1);
   MergeInput in2(request.inPath2, 2);
-  in1.file.StopOn(reporter.Stop());
-  in2.file.StopOn(reporter.Stop());
   TextFileC out(request.outPath);
+  // Subtract is a command beyond the form: its errors name their file.
+  MergeFrame frame(reporter, merge::ErrorNaming::NameTheFile);
 
   // The opening steps of the two-input merge, in its order and with its texts.
-  if (!OpenInput(reporter, in1, text::kCannotOpenInput1)) return kEndedEarly;
-  if (!OpenInput(reporter, in2, text::kCannotOpenInput2)) return kEndedEarly;
-  if (!CheckDistinctOutput(reporter, {"output file", request.outPath},
-                           {{"input file 1", request.inPath1}, {"input file 2", request.inPath2}}, true)) {
-    return kEndedEarly;
-  }
-  if (!ConfirmOverwrite(reporter, request.outPath, text::kMergeAborted)) return kEndedEarly;
-  if (!out.OpenWrite()) {
-    std::string error;
-    out.GetErrorText(error);
-    ReportOpenFailure(reporter, text::kCannotOpenOutput, request.outPath, error, true);
-    return kEndedEarly;
-  }
-
-  // A run that ends before its closing line keeps what it wrote; a failed write shows after the reason.
-  const auto closeOutput = [&] {
-    if (int failure = out.Commit()) return ReportNamedWriteError(reporter, request.outPath, failure);
-    return kEndedEarly;
-  };
-  const auto stopEarly = [&](const char* reason) {
-    reporter.Log(reason);
-    return closeOutput();
-  };
+  if (!frame.OpenInput(in1) || !frame.OpenInput(in2)) return kEndedEarly;
+  frame.AddOutput(out, "output file", text::kCannotOpenOutput);
+  if (!frame.CheckOutputs() || !frame.OpenOutputs()) return kEndedEarly;
 
   reporter.Log("Subtracting Vantrel input file 2 from file 1.");
-  if (!ReadHeaderLine(reporter, in1) || !ReadHeaderLine(reporter, in2)) return kEndedEarly;
-  if (CheckHeader(in1.header).status != HeaderStatus::Valid) {
-    return stopEarly("Vantrel Input File 1 line 1 is invalid format");
-  }
-  if (CheckHeader(in2.header).status != HeaderStatus::Valid) {
-    return stopEarly("Vantrel Input File 2 line 1 is invalid format");
-  }
+  std::array<MergeInput*, 2> inputs{&in1, &in2};
+  std::array<InputStart, 2> starts;
+  if (!frame.ReadHeaders(inputs, starts)) return kEndedEarly;
+  // The output is input 1 less some lines: its header is input 1's, whatever the p's.
   LineCopier copier(*out.GetFile());
   copier.Write(in1.header, in1.Origin());
-  reporter.Log("Using p=" + std::to_string(LeadingNumber(in1.header)) + " from file 1, " +
-               std::string(HeaderQuote(in1.header)));
-  reporter.TakeSnapshot();
+  frame.LogHeaderChoice(in1.header, 1);
 
+  // Not the merges' ReadKLines: input 2 may lack k lines, and a stop while input 1's first one is read
+  // ends the run without a word, not even a failed write of the header.
+  merge::ReadStartKLine(in1, starts[0]);
+  if (!starts[0].hasKLine && starts[0].readError == 0 && reporter.StopRequested()) return kEndedEarly;
+  if (!frame.HasKLine(starts[0], 1)) return kEndedEarly;
+  // An input 2 without k lines takes nothing away: every line of input 1 is kept.
+  merge::ReadStartKLine(in2, starts[1]);
+  if (starts[1].readError != 0) return frame.ReadFailed(starts[1], 2);
+  if (starts[1].hasKLine && !frame.HaveSameN(starts)) return kEndedEarly;
   SubtractInput a(in1);
   SubtractInput b(in2);
-  if (!a.ReadFirst()) {
-    if (in1.ReadError()) return ReportReadErrorText(reporter, NamedReadErrorText(in1.file));
-    if (reporter.StopRequested()) return kEndedEarly;
-    return stopEarly("Vantrel Input File 1 contains no k's");
-  }
-  // An input 2 without k lines takes nothing away: every line of input 1 is kept.
-  if (!b.ReadFirst() && in2.ReadError()) return ReportReadErrorText(reporter, NamedReadErrorText(in2.file));
-  if (!in2.ended && in1.baseN != in2.baseN) return stopEarly("Input files do not have the same n value.");
 
   Counts counts;
   uint64_t count = 0;  // lines of input 1 read; the one in hand is the latest
@@ -167,7 +118,7 @@ RunOutcome RunSubtract(const SubtractRequest& request, Reporter& reporter) {
       }
       reporter.Progress(static_cast<uint32_t>(count), in1.file.BytesConsumed(), in1.file.FileSize());
       // A full disk shows up here rather than after the whole input has been read.
-      if (int failure = copier.writer().Error()) return ReportNamedWriteError(reporter, request.outPath, failure);
+      if (int failure = copier.writer().Error()) return frame.WriteFailed(request.outPath, failure);
     }
     // Input 2 may hold long runs of k's that input 1 lacks: a stop is looked at there too.
     while (!in2.ended && b.K() < a.K()) {
@@ -187,16 +138,12 @@ RunOutcome RunSubtract(const SubtractRequest& request, Reporter& reporter) {
     if ((step = a.Advance(reporter)) != Step::Ok) break;
   }
 
-  if (step == Step::ReadError) {
-    return ReportReadErrorText(reporter, NamedReadErrorText(in1.ReadError() ? in1.file : in2.file));
-  }
-  if (step == Step::OrderError) return closeOutput();
+  if (step == Step::ReadError) return frame.ReadFailed(in1.ReadError() ? in1.file : in2.file);
+  if (step == Step::OrderError) return frame.CloseOutputs();
   // Stopped (a read it interrupted ends its input): no closing line.
   if (stopped || reporter.StopRequested()) return kEndedEarly;
-  if (int failure = out.Commit()) return ReportNamedWriteError(reporter, request.outPath, failure);
-  reporter.Log("Subtract done, " + std::to_string(counts.kept) + " Ks kept, " +
-               std::to_string(counts.removed) + " Ks removed");
-  return RunOutcome::Completed;
+  return frame.Complete("Subtract done, " + std::to_string(counts.kept) + " Ks kept, " +
+                        std::to_string(counts.removed) + " Ks removed");
 }
 
 }  // namespace kelvara

@@ -1,7 +1,7 @@
-// The frame of the many-input union: the two-input merge's checks, opens, header and first-k-line
-// reports and closing line, said of input N where it speaks of input 1 or 2; then one pass over every
-// input, or rounds when they are more than may be open at once. Its read and write errors name their
-// file, which the system's text alone does not tell among many.
+// The many-input union: the merge frame's steps, said of input N where the two-input merge speaks of
+// input 1 or 2, around one pass over every input, or rounds when they are more than may be open at
+// once. Its read and write errors name their file, which the system's text alone does not tell among
+// many.
 #include "merge/union_many.h"
 
 #include <memory>
@@ -9,17 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "fileio/error_text.h"
-#include "inputfile/vantrel_format.h"
+#include "merge/input_start.h"
 #include "merge/merge.h"
+#include "merge/merge_frame.h"
 #include "merge/merge_input.h"
 #include "merge/scratch_files.h"
 #include "merge/union_many_steps.h"
 #include "merge/union_progress.h"
 #include "merge/union_rounds.h"
-#include "merge/union_start.h"
 #include "operation/frame.h"
-#include "operation/input_texts.h"
 #include "operation/messages.h"
 #include "os/file_system.h"
 
@@ -28,6 +26,7 @@ namespace kelvara {
 using merge::InputStart;
 using merge::LoopEnd;
 using merge::LoopResult;
+using merge::MergeFrame;
 using merge::MergeInput;
 
 namespace {
@@ -38,13 +37,6 @@ constexpr size_t kFilesKeptFree = 16;
 // Inputs read at once at most, whatever the open-file limit: their read blocks and scan tables stay
 // well under 100 MB together.
 constexpr size_t kMostInputsAtOnce = 1024;
-
-std::string InputFileText(size_t number) { return "Vantrel Input File " + std::to_string(number); }
-
-RunOutcome ReportWriteErrorOf(Reporter& reporter, const std::string& path, int errorNumber) {
-  reporter.LogError(text::kWriteError + NamedErrorText(path, ErrorText(errorNumber)));
-  return RunOutcome::EndedEarly;
-}
 
 }  // namespace
 
@@ -81,17 +73,10 @@ RunOutcome RunUnionManyInGroups(const UnionManyRequest& request, Reporter& repor
   std::vector<merge::PassFile> files(inRounds ? count : 0);
   std::vector<InputStart> starts(count);
   const size_t blockSize = merge::UnionBlockSize(inRounds ? 1 : count);
-  std::string error;
+  MergeFrame frame(reporter, merge::ErrorNaming::NameTheFile);
   for (size_t i = 0; i < count; ++i) {
-    const int number = static_cast<int>(i + 1);
-    if (!CheckInputExists(reporter, inPaths[i], number, true)) return kEndedEarly;
-    auto in = std::make_unique<MergeInput>(inPaths[i], number, blockSize);
-    in->file.StopOn(reporter.Stop());
-    if (!in->file.OpenRead()) {
-      in->file.GetErrorText(error);
-      ReportOpenFailure(reporter, text::CannotOpenInput(number), inPaths[i], error, true);
-      return kEndedEarly;
-    }
+    auto in = std::make_unique<MergeInput>(inPaths[i], static_cast<int>(i + 1), blockSize);
+    if (!frame.OpenInput(*in)) return kEndedEarly;
     if (!inRounds) {
       inputs.push_back(std::move(in));
       continue;
@@ -113,83 +98,30 @@ RunOutcome RunUnionManyInGroups(const UnionManyRequest& request, Reporter& repor
       inputs.push_back(std::move(in));
     }
   }
-  // Nothing is opened for writing before the output is known to be a file of its own.
-  for (size_t i = 0; i < count; ++i) {
-    const std::string role = "input file " + std::to_string(i + 1);
-    if (!CheckDistinctOutput(reporter, {"output file", outPath}, {{role, inPaths[i]}}, true))
-      return kEndedEarly;
-  }
-  if (!ConfirmOverwrite(reporter, outPath, text::kMergeAborted)) return kEndedEarly;
   TextFileC out(outPath);
-  const auto openOutput = [&] {
-    if (out.OpenWrite()) return true;
-    out.GetErrorText(error);
-    ReportOpenFailure(reporter, text::kCannotOpenOutput, outPath, error, true);
-    return false;
-  };
+  frame.AddOutput(out, "output file", text::kCannotOpenOutput);
+  if (!frame.CheckOutputs()) return kEndedEarly;
   // One pass opens the output here, as the two-input merge does. Rounds open it only once they are
   // done, so that a run that fails in them leaves an existing output as it was.
-  if (!inRounds && !openOutput()) return kEndedEarly;
-
-  // A run that stops before the merge steps keeps what it wrote, and a failed write shows after the
-  // reason for stopping.
-  const auto closeOutput = [&] {
-    if (int failure = out.Commit()) return ReportWriteErrorOf(reporter, outPath, failure);
-    return kEndedEarly;
-  };
-  const auto stopEarly = [&](const std::string& reason) {
-    reporter.Log(reason);
-    return closeOutput();
-  };
+  if (!inRounds && !frame.OpenOutputs()) return kEndedEarly;
 
   reporter.Log("Merging Vantrel input files by union.");
   if (!inRounds) {
     for (size_t i = 0; i < count; ++i) starts[i] = merge::ReadInputStart(*inputs[i]);
   }
 
-  const auto reportStartReadError = [&](size_t i) {
-    return ReportReadErrorText(reporter, NamedErrorText(inPaths[i], starts[i].readErrorText));
-  };
-  for (size_t i = 0; i < count; ++i) {
-    if (!starts[i].header.empty()) continue;
-    if (starts[i].readError) return reportStartReadError(i);
-    // A read ended by a stop says nothing about the input.
-    if (!reporter.StopRequested()) reporter.Log(InputFileText(i + 1) + " is empty");
-    return kEndedEarly;
-  }
-  for (size_t i = 0; i < count; ++i) {
-    if (CheckHeader(starts[i].header).status != HeaderStatus::Valid) {
-      return stopEarly(InputFileText(i + 1) + " line 1 is invalid format");
-    }
-  }
-  // Ties go to the lower-numbered input, as in Union(Union(1, 2), 3)...
-  size_t chosen = 0;
-  int64_t chosenP = LeadingNumber(starts[0].header);
-  for (size_t i = 1; i < count; ++i) {
-    const int64_t p = LeadingNumber(starts[i].header);
-    if (request.keepLargerP ? p > chosenP : p < chosenP) {
-      chosen = i;
-      chosenP = p;
-    }
-  }
+  // Every start is read before anything is said of them; what is said comes in the two-input merge's
+  // order: every line 1 there, then every line 1 valid, the p, every first k line, the n.
+  const auto number = [](size_t i) { return static_cast<int>(i + 1); };
+  if (!frame.HaveHeaders(starts)) return kEndedEarly;
+  const size_t chosen = MergeFrame::ChooseHeader(starts, request.keepLargerP);
   const std::string& header = starts[chosen].header;
-  const auto writeHeader = [&](LineCopier& to) { to.Write(header, LineOrigin{static_cast<int>(chosen + 1), 1}); };
+  const auto writeHeader = [&](LineCopier& to) { to.Write(header, LineOrigin{number(chosen), 1}); };
   std::optional<LineCopier> copier;
   if (!inRounds) writeHeader(copier.emplace(*out.GetFile()));
-  reporter.Log("Using p=" + std::to_string(chosenP) + " from file " + std::to_string(chosen + 1) + ", " +
-               std::string(HeaderQuote(header)));
-  reporter.TakeSnapshot();
+  frame.LogHeaderChoice(header, number(chosen));
 
-  for (size_t i = 0; i < count; ++i) {
-    if (starts[i].hasKLine) continue;
-    if (starts[i].readError) return reportStartReadError(i);
-    if (!reporter.StopRequested()) reporter.Log(InputFileText(i + 1) + " contains no k's");
-    closeOutput();
-    return kEndedEarly;
-  }
-  for (size_t i = 1; i < count; ++i) {
-    if (starts[i].baseN != starts[0].baseN) return stopEarly("Input files do not have the same n value.");
-  }
+  if (!frame.HaveKLines(starts)) return kEndedEarly;
 
   uint64_t bytesTotal = 0;
   for (const InputStart& start : starts) bytesTotal += start.fileSize;
@@ -202,7 +134,7 @@ RunOutcome RunUnionManyInGroups(const UnionManyRequest& request, Reporter& repor
     std::vector<merge::PassFile> last;
     result = merge::RunUnionRounds(files, roundGroup, progress, scratch, last);
     if (result.end == LoopEnd::Done && !reporter.StopRequested()) {
-      if (!openOutput()) return kEndedEarly;
+      if (!frame.OpenOutputs()) return kEndedEarly;
       writeHeader(copier.emplace(*out.GetFile()));
       result = merge::MergeFilesOnce(last, false, *copier, progress);
     }
@@ -219,15 +151,13 @@ RunOutcome RunUnionManyInGroups(const UnionManyRequest& request, Reporter& repor
   // The failures of the passes name their file, but for the output's writes.
   if (result.end == LoopEnd::ReadError) return ReportReadErrorText(reporter, result.errorText);
   if (result.end == LoopEnd::WriteError) {
-    if (result.errorText.empty()) return ReportWriteErrorOf(reporter, outPath, result.error);
+    if (result.errorText.empty()) return frame.WriteFailed(outPath, result.error);
     reporter.LogError(text::kWriteError + result.errorText);
     return kEndedEarly;
   }
 
   // The output counts as written only once it is flushed and closed without an error.
-  if (int failure = out.Commit()) return ReportWriteErrorOf(reporter, outPath, failure);
-  reporter.Log("Merge union done.");
-  return RunOutcome::Completed;
+  return frame.Complete("Merge union done.");
 }
 
 }  // namespace kelvara

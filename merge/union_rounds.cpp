@@ -7,8 +7,8 @@
 
 #include "fileio/error_text.h"
 #include "fileio/text_writer.h"
+#include "merge/input_start.h"
 #include "merge/union_many_steps.h"
-#include "merge/union_start.h"
 #include "operation/frame.h"
 #include "os/file_system.h"
 

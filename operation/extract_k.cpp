@@ -12,6 +12,7 @@
 #include "inputfile/k_line_reader.h"
 #include "inputfile/vantrel_format.h"
 #include "operation/frame.h"
+#include "operation/input_texts.h"
 #include "operation/one_file_frame.h"
 
 namespace kelvara {
@@ -36,7 +37,7 @@ RunOutcome RunExtractK(const ExtractKRequest& request, Reporter& reporter) {
   if (!in.ReadLineView(kLine, spill) || kLine.empty()) {
     if (in.ReadError()) return ReportReadError(reporter, in);
     if (reporter.StopRequested()) return RunOutcome::EndedEarly;
-    reporter.Log("Vantrel Input File is empty");
+    reporter.Log(text::InputFile(0) + text::kIsEmpty);
     // The header line is already written: a failed write shows after the reason for stopping.
     if (int failure = out.Commit()) ReportWriteError(reporter, failure);
     return RunOutcome::EndedEarly;
@@ -99,12 +100,7 @@ RunOutcome RunExtractK(const ExtractKRequest& request, Reporter& reporter) {
     readK(kLine);
   }
 
-  if (in.ReadError()) return ReportReadError(reporter, in);
-  // Stopped (a read it interrupted ends the input): no closing line.
-  if (reporter.StopRequested()) return RunOutcome::EndedEarly;
-  if (int failure = out.Commit()) return ReportWriteError(reporter, failure);
-  reporter.Log("Extract K is done");
-  return RunOutcome::Completed;
+  return EndOneFileOperation(reporter, in, out, "Extract K is done");
 }
 
 }  // namespace kelvara

@@ -42,7 +42,7 @@ bool ConfirmOverwrite(Reporter& reporter, const std::string& path, std::string_v
   return false;
 }
 
-bool CheckDistinctOutput(Reporter& reporter, NamedPath output, std::initializer_list<NamedPath> others,
+bool CheckDistinctOutput(Reporter& reporter, NamedPath output, std::span<const NamedPath> others,
                          bool messageBox) {
   // Standard input and standard output are streams, not files that one could overwrite with the other.
   if (IsStandardStream(output.path)) return true;

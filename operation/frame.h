@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,12 @@ struct NamedPath {
 };
 // Refuses an output that is the same file as an input or as another output (file identity, not
 // spelling): reports it and returns false. True when `output` is distinct from every one of `others`.
-bool CheckDistinctOutput(Reporter& reporter, NamedPath output, std::initializer_list<NamedPath> others,
+bool CheckDistinctOutput(Reporter& reporter, NamedPath output, std::span<const NamedPath> others,
                          bool messageBox);
+inline bool CheckDistinctOutput(Reporter& reporter, NamedPath output, std::initializer_list<NamedPath> others,
+                                bool messageBox) {
+  return CheckDistinctOutput(reporter, output, std::span(others.begin(), others.size()), messageBox);
+}
 
 // "*E* Write error " and the system's text, as an error line. The run ends there: EndedEarly.
 RunOutcome ReportWriteError(Reporter& reporter, int errorNumber);

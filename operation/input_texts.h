@@ -1,5 +1,6 @@
 // The texts that name an input by its number: those of inputs 1 and 2 are the fixed texts of
-// operation/messages.h, any further input's say its number in the same words.
+// operation/messages.h, any further input's say its number in the same words. The reports on what an
+// input holds name it "Vantrel Input File N"; a one-file operation's input has no number.
 #pragma once
 
 #include <string>
@@ -21,5 +22,21 @@ inline std::string CannotOpenInput(int number) {
   if (number == 2) return kCannotOpenInput2;
   return "Unable to open Vantrel input file " + std::to_string(number);
 }
+
+// "Vantrel Input File N", or "Vantrel Input File" for the one input of a one-file operation (0).
+inline std::string InputFile(int number) {
+  std::string name = "Vantrel Input File";
+  if (number != 0) name += " " + std::to_string(number);
+  return name;
+}
+
+// What an input holds, after InputFile(number).
+inline constexpr const char* kIsEmpty = " is empty";
+inline constexpr const char* kHeaderInvalid = " line 1 is invalid format";
+inline constexpr const char* kHasNoKs = " contains no k's";
+inline constexpr const char* kNotAscendingAtLine = " is not in ascending order at line ";
+
+// The first k lines of the inputs of a merge disagree on n.
+inline constexpr const char* kNotSameN = "Input files do not have the same n value.";
 
 }  // namespace kelvara::text

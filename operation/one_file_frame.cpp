@@ -4,6 +4,7 @@
 #include "fileio/text_file.h"
 #include "inputfile/vantrel_format.h"
 #include "operation/frame.h"
+#include "operation/input_texts.h"
 #include "operation/messages.h"
 
 namespace kelvara {
@@ -37,10 +38,20 @@ size_t ReadOneFileHeader(Reporter& reporter, TextFileC& in, std::string& line) {
   if (in.ReadError() != 0) {
     ReportReadError(reporter, in);
   } else if (!reporter.StopRequested()) {  // a read ended by a stop says nothing about the input
-    reporter.Log(header.status == HeaderStatus::Empty ? "Vantrel Input File is empty"
-                                                      : "Vantrel Input File line 1 is invalid format");
+    reporter.Log(text::InputFile(0) +
+                 (header.status == HeaderStatus::Empty ? text::kIsEmpty : text::kHeaderInvalid));
   }
   return 0;
+}
+
+RunOutcome EndOneFileOperation(Reporter& reporter, const TextFileC& in, TextFileC& out,
+                               std::string_view closingLine) {
+  if (in.ReadError()) return ReportReadError(reporter, in);
+  // Stopped (a read it interrupted ends the input): no closing line.
+  if (reporter.StopRequested()) return RunOutcome::EndedEarly;
+  if (int failure = out.Commit()) return ReportWriteError(reporter, failure);
+  reporter.Log(closingLine);
+  return RunOutcome::Completed;
 }
 
 }  // namespace kelvara

@@ -55,12 +55,7 @@ RunOutcome RunSetNewP(const SetNewPRequest& request, Reporter& reporter) {
     copier.Write(next, {1, count});
   }
 
-  if (in.ReadError()) return ReportReadError(reporter, in);
-  // Stopped (a read it interrupted ends the input): no closing line.
-  if (reporter.StopRequested()) return RunOutcome::EndedEarly;
-  if (int failure = out.Commit()) return ReportWriteError(reporter, failure);
-  reporter.Log("Split is done");
-  return RunOutcome::Completed;
+  return EndOneFileOperation(reporter, in, out, "Split is done");
 }
 
 }  // namespace kelvara
