@@ -3,8 +3,8 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QDropEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,9 +135,10 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget& parent) {
   switch (control.kind) {
     case ControlKind::Edit: {
       // The six edits that have a Choose button hold paths.
-      const int pathEdits[] = {IDC_INFILE1, IDC_INFILE2, IDC_OUTFILE, IDC_LOGFILE, IDC_SPLIT_INFILE, IDC_SPLIT_OUTFILE};
-      return CreateLineEdit(parent, std::find(std::begin(pathEdits), std::end(pathEdits), control.id) !=
-                                        std::end(pathEdits));
+      const int pathEdits[] = {IDC_INFILE1, IDC_INFILE2,      IDC_OUTFILE,
+                               IDC_LOGFILE, IDC_SPLIT_INFILE, IDC_SPLIT_OUTFILE};
+      return CreateLineEdit(
+          parent, std::find(std::begin(pathEdits), std::end(pathEdits), control.id) != std::end(pathEdits));
     }
     case ControlKind::ActivityLog:
       return CreateActivityLog(parent);

@@ -93,7 +93,8 @@ QRect DialogToPixels(const QRect& dialogUnits, const DialogFontOnScreen& font) {
   const QRect device = DialogToDevicePixels(dialogUnits, font.base);
   const qreal ratio = font.devicePixelRatio;
   const QPoint topLeft(ToLogical(device.x(), ratio), ToLogical(device.y(), ratio));
-  const QPoint end(ToLogical(device.x() + device.width(), ratio), ToLogical(device.y() + device.height(), ratio));
+  const QPoint end(ToLogical(device.x() + device.width(), ratio),
+                   ToLogical(device.y() + device.height(), ratio));
   return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
 }
 

@@ -38,7 +38,9 @@ class LogMessageEvent : public QEvent {
 };
 
 // Strings of the view are byte strings in the system's code page.
-QString FromBytes(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
+QString FromBytes(const std::string& text) {
+  return QString::fromLocal8Bit(text.data(), qsizetype(text.size()));
+}
 std::string ToBytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 // The log text separates lines with CR LF; the text box wants bare line feeds.

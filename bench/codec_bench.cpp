@@ -56,9 +56,9 @@ int main(int argc, char** argv) {
     while (pos < file.size()) {
       int32_t decoded = 0;
       uint32_t used = 0;
-      const int32_t result =
-          kelvara::DecompressBuffer(window.data(), kelvara::DECODE_WINDOW, decoded, bytes + pos,
-                                    static_cast<uint32_t>(file.size() - pos), used, /*acceptLeadingZero=*/true);
+      const int32_t result = kelvara::DecompressBuffer(window.data(), kelvara::DECODE_WINDOW, decoded,
+                                                       bytes + pos, static_cast<uint32_t>(file.size() - pos),
+                                                       used, /*acceptLeadingZero=*/true);
       if (result != 0) {
         std::fprintf(stderr, "%s: stream at byte %zu fails with code %d\n", argv[1], pos, result);
         return 1;
@@ -78,12 +78,13 @@ int main(int argc, char** argv) {
     const double start = CpuNow();
     for (const Block& block : blocks) {
       int32_t size = 0;
-      const int32_t result = kelvara::CompressBuffer(stream.data(), kelvara::BLOCK_SIZE, size, block.text.data(),
-                                                     static_cast<uint32_t>(block.text.size()));
+      const int32_t result =
+          kelvara::CompressBuffer(stream.data(), kelvara::BLOCK_SIZE, size, block.text.data(),
+                                  static_cast<uint32_t>(block.text.size()));
       if (result != 0 || static_cast<uint32_t>(size) != block.streamSize ||
           !std::equal(stream.begin(), stream.begin() + size, bytes + block.streamOffset)) {
-        std::fprintf(stderr, "%s: block at byte %zu codes differently (result %d)\n", argv[1], block.streamOffset,
-                     result);
+        std::fprintf(stderr, "%s: block at byte %zu codes differently (result %d)\n", argv[1],
+                     block.streamOffset, result);
         return 1;
       }
     }

@@ -37,7 +37,8 @@ bool StopTaken() noexcept { return g_signal.load() != 0; }
 RunOutputs* g_outputs = nullptr;
 
 void ReportRemoval(const char* shown, os::OutputRemoval removal) noexcept {
-  os::WriteToStderr(removal == os::OutputRemoval::kEmptied ? "interrupted; emptied " : "interrupted; removed ");
+  os::WriteToStderr(removal == os::OutputRemoval::kEmptied ? "interrupted; emptied "
+                                                           : "interrupted; removed ");
   os::WriteToStderr(shown);
   os::WriteToStderr("\n");
 }
@@ -46,7 +47,8 @@ void ReportRemoval(const char* shown, os::OutputRemoval removal) noexcept {
 // itself; "interrupted" alone when none went. Async-signal-safe when `remove` is.
 template <typename Remove>
 void RemoveOutputs(Remove remove) noexcept {
-  if (g_outputs == nullptr || !g_outputs->RemoveAll(remove, &ReportRemoval)) os::WriteToStderr("interrupted\n");
+  if (g_outputs == nullptr || !g_outputs->RemoveAll(remove, &ReportRemoval))
+    os::WriteToStderr("interrupted\n");
 }
 
 // A second signal: the program ends at once, but not before the outputs it holds are gone, since a cut

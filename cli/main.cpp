@@ -1,6 +1,6 @@
 // kelvara-cli: the operations from the command line, each called with the terminal as its reporter,
-// with compressed inputs and "-" for the standard streams. Exit status: 0 done, 1 ended early or logged an error,
-// 2 usage error, 128 + the signal's number when SIGINT, SIGTERM or SIGHUP stopped the run.
+// with compressed inputs and "-" for the standard streams. Exit status: 0 done, 1 ended early or logged an
+// error, 2 usage error, 128 + the signal's number when SIGINT, SIGTERM or SIGHUP stopped the run.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
@@ -62,7 +62,8 @@ NormalizedArguments NormalizeArguments(const std::vector<std::string>& args) {
   NormalizedArguments result;
   std::vector<std::string>& out = result.args;
   size_t i = 0;
-  while (i < args.size() && args[i].size() > 1 && args[i][0] == '-' && args[i] != "--") out.push_back(args[i++]);
+  while (i < args.size() && args[i].size() > 1 && args[i][0] == '-' && args[i] != "--")
+    out.push_back(args[i++]);
   if (i == args.size()) return result;
   const Command* command = FindCommand(args[i]);
   if (command == nullptr) {
@@ -256,7 +257,8 @@ int Main(int argc, char** argv) {
   try {
     NormalizedArguments normalized = NormalizeArguments(kelvara::os::CommandLineArguments(argc, argv));
     if (!normalized.error.empty()) {
-      std::fprintf(stderr, "kelvara-cli: %s\nRun 'kelvara-cli --help' for usage.\n", normalized.error.c_str());
+      std::fprintf(stderr, "kelvara-cli: %s\nRun 'kelvara-cli --help' for usage.\n",
+                   normalized.error.c_str());
       return kExitUsage;
     }
     std::reverse(normalized.args.begin(), normalized.args.end());  // CLI11 takes the arguments last first

@@ -24,7 +24,8 @@ namespace kelvara::cli {
 
 namespace {
 
-int Run(const Command& command, const CommandLine& line, const std::function<RunOutcome(Reporter&)>& operation) {
+int Run(const Command& command, const CommandLine& line,
+        const std::function<RunOutcome(Reporter&)>& operation) {
   return RunOperation(SettingsFor(command, line), operation);
 }
 

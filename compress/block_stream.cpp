@@ -184,7 +184,9 @@ std::string_view BlockStreamReader::DeliverableLines() const {
   if (lastStart < start) return {};
   // The run ends with the line that holds lastStart, or with the last whole line before it.
   const char* stop = nullptr;
-  if (lastStart < end) stop = static_cast<const char*>(std::memchr(text + lastStart, '\n', static_cast<size_t>(end - lastStart)));
+  if (lastStart < end)
+    stop =
+        static_cast<const char*>(std::memchr(text + lastStart, '\n', static_cast<size_t>(end - lastStart)));
   if (stop == nullptr) {
     const size_t last = std::string_view(text + start, static_cast<size_t>(lastStart - start)).rfind('\n');
     if (last == std::string_view::npos) return {};

@@ -53,7 +53,7 @@ class AsyncBlockWriter::Impl {
   const os::FileHandle file_;
   std::unique_ptr<uint8_t[]> raw_;   // the block in hand (the job's collected text, copied)
   std::unique_ptr<uint8_t[]> comp_;  // its stream
-  std::string failure_;  // the line to post for the first failed block; nothing is taken after it
+  std::string failure_;              // the line to post for the first failed block; nothing is taken after it
   // Last: its thread uses everything above and ends, once the block in hand is written, before any of
   // it goes. A job is the size of the block in raw_.
   OneSlotHandOver<int32_t> background_{[this](const int32_t& rawCount) { Write(rawCount); }};

@@ -43,7 +43,8 @@ class CompressedInput : public InputSource {
     for (;;) {
       // Text made before: the batch's, or the one line that a small read left over.
       if (textAt_ != textEnd_) {
-        const size_t count = std::min(static_cast<size_t>(limit - out), static_cast<size_t>(textEnd_ - textAt_));
+        const size_t count =
+            std::min(static_cast<size_t>(limit - out), static_cast<size_t>(textEnd_ - textAt_));
         std::memcpy(out, textAt_, count);
         out += count;
         textAt_ += count;
@@ -83,7 +84,9 @@ class CompressedInput : public InputSource {
     return {static_cast<size_t>(out - begin), 0, false};
   }
 
-  uint64_t FileBytesRead() const override { return ahead_ ? batch_->fileBytesRead : decoder_.FileBytesRead(); }
+  uint64_t FileBytesRead() const override {
+    return ahead_ ? batch_->fileBytesRead : decoder_.FileBytesRead();
+  }
 
   std::string FailureText() const override { return decoder_.FailureText(); }
 

@@ -262,9 +262,9 @@ struct Decoding {
   uint8_t* out;
   uint32_t outCapacity;
   CodeReader reader;
-  uint32_t pos = 1;           // bytes of whole strings written
-  uint32_t prev = 0;          // the previous code
-  uint32_t prevOffset = 0;    // where prev's string lies in out
+  uint32_t pos = 1;         // bytes of whole strings written
+  uint32_t prev = 0;        // the previous code
+  uint32_t prevOffset = 0;  // where prev's string lies in out
   uint32_t prevLength = 1;
   uint32_t next = kFirstEntry;
   uint32_t width = 9;

@@ -12,7 +12,8 @@ namespace {
 namespace os = kelvara::os;
 
 constexpr const char* kReadAlreadyOpen = "CEBinFile::sglReadOpen - request to open an file already opened.";
-constexpr const char* kWriteAlreadyOpen = "CEBinFile::sglWriteOpenNew - request to open an file already opened.";
+constexpr const char* kWriteAlreadyOpen =
+    "CEBinFile::sglWriteOpenNew - request to open an file already opened.";
 
 }  // namespace
 

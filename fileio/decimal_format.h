@@ -108,7 +108,8 @@ inline constexpr uint64_t kPowersOfTen[20] = {1ULL,
   if (magnitude >= 100000000 && magnitude < 1000000000000) {
     const uint64_t high = magnitude / 100000000;
     const int lead = 1 + (high >= 10 ? 1 : 0) + (high >= 100 ? 1 : 0) + (high >= 1000 ? 1 : 0);
-    const uint32_t leadChars = decimal_detail::FourDigitChars(static_cast<uint32_t>(high)) >> (8 * (4 - lead));
+    const uint32_t leadChars =
+        decimal_detail::FourDigitChars(static_cast<uint32_t>(high)) >> (8 * (4 - lead));
     std::memcpy(out, &leadChars, 4);
     decimal_detail::StoreChars(out + lead, decimal_detail::EightDigitChars(magnitude - high * 100000000));
     return out + lead + 8;

@@ -30,7 +30,9 @@ class LineCopier {
   static bool IsPiece(const std::string& line) {
     return line.size() == TextFileC::kMaxReadChars && line.back() != '\n';
   }
-  static bool IsPiece(const LineView& line) { return !line.lf && line.text.size() == TextFileC::kMaxReadChars; }
+  static bool IsPiece(const LineView& line) {
+    return !line.lf && line.text.size() == TextFileC::kMaxReadChars;
+  }
 
   void Write(const std::string& line, LineOrigin from) { Write(line, IsPiece(line), from); }
   // For a line rewritten after it was read: `isPiece` tells what the line as read was.
@@ -42,7 +44,8 @@ class LineCopier {
   // The same for a line read without copying; a line that ended in LF, the typical one, is written
   // without looking for LFs in it.
   [[gnu::always_inline]] void Write(const LineView& line, LineOrigin from) {
-    if (!out_.AtLineStart() && !Continues(from)) [[unlikely]] out_.Write("\n");
+    if (!out_.AtLineStart() && !Continues(from)) [[unlikely]]
+      out_.Write("\n");
     if (line.lf) [[likely]] {
       out_.WriteLine(line.text);
       pieceOpen_ = false;

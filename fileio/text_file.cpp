@@ -173,7 +173,8 @@ void TextFileC::ScanAhead() {
   const size_t start = std::max(m_nScanned, m_nPos);
   const size_t end = std::min(start + kScanWindow, m_nEnd);
   m_nControlNext = 0;
-  m_nControlCount = static_cast<uint32_t>(kelvara::ScanLineBreaks(m_block.get(), start, end, m_nEnd, m_controls.get()));
+  m_nControlCount =
+      static_cast<uint32_t>(kelvara::ScanLineBreaks(m_block.get(), start, end, m_nEnd, m_controls.get()));
   m_nScanned = end;
 }
 

@@ -23,7 +23,7 @@ class InputSource;
 struct LineView;
 struct TypicalLineCursor;
 class StopToken;
-}
+}  // namespace kelvara
 
 // A path and an existence test.
 class DosObjC {
@@ -119,17 +119,17 @@ class TextFileC : public DosObjC {
   // What a read leaves the caller's string able to hold, so that later lines never reallocate it.
   static constexpr size_t kLineCapacity = 400;
 
-  class HeadReader;  // the head as the decoder reads it
-  bool Fill();           // reads the next block; false at the end of the file or on an error
+  class HeadReader;                     // the head as the decoder reads it
+  bool Fill();                          // reads the next block; false at the end of the file or on an error
   kelvara::os::ReadResult ReadBlock();  // one read into m_block, with its line breaks when read ahead
   kelvara::os::ReadResult ReadSource(char* data, size_t size);  // the file's bytes, or decoded ones
   kelvara::os::ReadResult ReadFile(char* data, size_t size);    // the file's own bytes
   // Whether bytes of the head, or the end its reads met, are still to be handed over.
   bool HeadPending() const { return m_nHeadPos != m_head.size() || m_headEnd.bytes == 0; }
-  int NextChar();        // the next character after CR LF conversion, or kEndOfData / kReadFailed
+  int NextChar();  // the next character after CR LF conversion, or kEndOfData / kReadFailed
   bool ReadLineSlow(std::string& line);   // every line that the inline path does not take
   bool ReadLineChars(std::string& line);  // one character at a time
-  void ScanAhead();      // records the control characters of the next stretch of the block
+  void ScanAhead();                       // records the control characters of the next stretch of the block
   friend struct kelvara::TypicalLineCursor;
   // The typical-line rule, the one test behind every fast read (see TypicalLength below).
   static size_t TypicalLength(const char* block, size_t start, size_t stop);
@@ -139,7 +139,7 @@ class TextFileC : public DosObjC {
 
   std::unique_ptr<kelvara::TextWriter> m_writer;
   const kelvara::StopToken* m_pStop = nullptr;
-  kelvara::os::FileHandle m_hFile;  // open for reading
+  kelvara::os::FileHandle m_hFile;                        // open for reading
   std::unique_ptr<kelvara::InputSource> m_source;         // decoded bytes
   std::unique_ptr<kelvara::BlockReadAhead> m_blockAhead;  // the file's next block, read ahead
   bool m_bHeadRead = false;  // the first bytes were read and shown to the decoder
@@ -148,12 +148,12 @@ class TextFileC : public DosObjC {
   std::string m_head;
   size_t m_nHeadPos = 0;
   kelvara::os::ReadResult m_headEnd{1, 0, false};
-  bool m_bDecoded = false;   // m_source decodes the file
+  bool m_bDecoded = false;  // m_source decodes the file
   bool m_bReadAhead = false;
   bool m_bReading = false;
-  bool m_bEof = false;       // the stream has reported its end (or a 0x1A byte, or an error)
+  bool m_bEof = false;         // the stream has reported its end (or a 0x1A byte, or an error)
   bool m_bSourceDone = false;  // the file has nothing more to give: end, 0x1A or a failed read
-  int m_nOpenError = 0;      // system error of the last failed open
+  int m_nOpenError = 0;        // system error of the last failed open
   int m_nReadError = 0;
   uint64_t m_nFileSize = 0;
   bool m_bSizeKnown = false;   // a regular file: its size at the open is what must be read
@@ -169,9 +169,9 @@ class TextFileC : public DosObjC {
   // whenever the stream is not open for reading or has reported its end, so that the inline path
   // needs no other test.
   std::unique_ptr<uint32_t[]> m_controls;
-  uint32_t m_nControlNext = 0;   // first entry at or after m_nPos
+  uint32_t m_nControlNext = 0;  // first entry at or after m_nPos
   uint32_t m_nControlCount = 0;
-  size_t m_nScanned = 0;         // block offset up to which control characters are recorded
+  size_t m_nScanned = 0;  // block offset up to which control characters are recorded
 };
 
 // The typical line lies in the block, holds no control character and ends in LF or CR LF within the
@@ -179,7 +179,8 @@ class TextFileC : public DosObjC {
 // character `stop`, which must be an LF. Gives the length of its text less the line end, below
 // kMaxReadChars for a typical line and kMaxReadChars or more for any other.
 [[gnu::always_inline]] inline size_t TextFileC::TypicalLength(const char* block, size_t start, size_t stop) {
-  if (block[stop] != '\n') [[unlikely]] return kMaxReadChars;
+  if (block[stop] != '\n') [[unlikely]]
+    return kMaxReadChars;
   size_t length = stop - start;
   // A CR right before the LF was not recorded: it belongs to the line end.
   if (length != 0 && block[stop - 1] == '\r') --length;
@@ -208,4 +209,3 @@ class TextFileC : public DosObjC {
   }
   return ReadLineSlow(line);
 }
-

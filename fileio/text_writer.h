@@ -78,7 +78,7 @@ class TextWriter {
 
  private:
   class Impl;
-  void Spill();  // the current buffer is full: hand it over
+  void Spill();                                // the current buffer is full: hand it over
   void Append(const char* data, size_t size);  // copies bytes as they are, spilling as needed
 
   std::unique_ptr<Impl> impl_;

@@ -137,7 +137,9 @@ class CKelvaraView : public kelvara::Reporter {
   }
   // The running run's stop request: the one given by SetStopToken, or else the run's own, which
   // Abort requests for a file operation.
-  const kelvara::StopToken& Stop() const override { return m_pGivenStop != nullptr ? *m_pGivenStop : *m_runStop; }
+  const kelvara::StopToken& Stop() const override {
+    return m_pGivenStop != nullptr ? *m_pGivenStop : *m_runStop;
+  }
   // The stop request that every run from now on looks at instead of its own.
   void SetStopToken(const kelvara::StopToken& token) { m_pGivenStop = &token; }
 

@@ -57,12 +57,13 @@ class OperationReporter final : public kelvara::Reporter {
 // After a stopped run: removes the outputs it left, as the run closed them, and logs one line for each
 // that went, and for each it discarded itself.
 void RemoveStoppedOutputs(kelvara::RunOutputs& outputs, kelvara::Reporter& reporter) {
-  outputs.RemoveAll([](const kelvara::os::OutputRecord& record) { return kelvara::os::RemoveOutput(record); },
-                    [&](const char* shown, kelvara::os::OutputRemoval removal) {
-                      reporter.Log(std::string(removal == kelvara::os::OutputRemoval::kEmptied ? "Aborted; emptied "
-                                                                                                : "Aborted; removed ") +
-                                   shown);
-                    });
+  outputs.RemoveAll(
+      [](const kelvara::os::OutputRecord& record) { return kelvara::os::RemoveOutput(record); },
+      [&](const char* shown, kelvara::os::OutputRemoval removal) {
+        reporter.Log(std::string(removal == kelvara::os::OutputRemoval::kEmptied ? "Aborted; emptied "
+                                                                                 : "Aborted; removed ") +
+                     shown);
+      });
 }
 
 }  // namespace
@@ -96,7 +97,8 @@ void CKelvaraView::RunOperationJob() {
   const kelvara::RunOutcome outcome = m_operation(reporter);
   if (ownsOutputs) {
     kelvara::SetRunOutputs(nullptr);
-    if (outcome != kelvara::RunOutcome::Completed && Stop().Requested()) RemoveStoppedOutputs(outputs, reporter);
+    if (outcome != kelvara::RunOutcome::Completed && Stop().Requested())
+      RemoveStoppedOutputs(outputs, reporter);
   }
   m_runOutcome = outcome;
 }

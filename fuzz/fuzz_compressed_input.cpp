@@ -73,8 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QuietReporter reporter;
     // Expand may log an error line (a stream that does not decode) and still end with its closing lines:
     // only an expansion without one is whole.
-    const bool whole = kelvara::RunExpansion({input, expanded, true}, reporter) == kelvara::RunOutcome::Completed &&
-                       !reporter.errorSaid;
+    const bool whole =
+        kelvara::RunExpansion({input, expanded, true}, reporter) == kelvara::RunOutcome::Completed &&
+        !reporter.errorSaid;
     if (whole) {
       // Expand ends quietly where the text ends inside a line; the reader calls that damaged. Either
       // way every whole line comes first.

@@ -27,7 +27,8 @@ Decoded Decode(const uint8_t* stream, uint32_t size, uint32_t capacity, bool acc
   auto in = kelvara::fuzz::ExactCopy(stream, size);
   auto out = std::make_unique_for_overwrite<uint8_t[]>(capacity);
   Decoded d{};
-  d.result = kelvara::DecompressBuffer(out.get(), capacity, d.outCount, in.get(), size, d.inUsed, acceptLeadingZero);
+  d.result =
+      kelvara::DecompressBuffer(out.get(), capacity, d.outCount, in.get(), size, d.inUsed, acceptLeadingZero);
   FUZZ_CHECK(d.outCount >= 0 && static_cast<uint32_t>(d.outCount) <= capacity);
   FUZZ_CHECK(d.inUsed <= size);
   if (keep != nullptr) std::memcpy(keep, out.get(), static_cast<size_t>(d.outCount));
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto expected = std::make_unique_for_overwrite<uint8_t[]>(capacity);
   Decoded plain{};
   plain.result = kelvara::fuzz::PlainDecompress(expected.get(), capacity, plain.outCount, stream, streamSize,
-                                             plain.inUsed, acceptLeadingZero);
+                                                plain.inUsed, acceptLeadingZero);
   FUZZ_CHECK(real.result == plain.result);
   FUZZ_CHECK(real.outCount == plain.outCount);
   FUZZ_CHECK(real.inUsed == plain.inUsed);

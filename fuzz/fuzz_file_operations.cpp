@@ -31,8 +31,8 @@
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/input_reads.h"
 #include "fuzz/inline_worker_form.h"
+#include "fuzz/input_reads.h"
 #include "inputfile/vantrel_format.h"
 
 namespace {
@@ -281,12 +281,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     form.checks[IDC_KEEP_SMALLER_P] = (flags & 8) != 0;
     form.checks[IDC_KEEP_LARGER_P] = (flags & 8) == 0;
     switch (op) {
-      case Op::Union: run.view->OnUnion(); break;
-      case Op::Intersect: run.view->OnIntersect(); break;
-      case Op::NotIntersect: run.view->OnNotIntersect(); break;
-      case Op::SetNewP: run.view->OnSetNewP(); break;
-      case Op::ExtractK: run.view->OnExtractK(); break;
-      case Op::RoundTrip: break;
+      case Op::Union:
+        run.view->OnUnion();
+        break;
+      case Op::Intersect:
+        run.view->OnIntersect();
+        break;
+      case Op::NotIntersect:
+        run.view->OnNotIntersect();
+        break;
+      case Op::SetNewP:
+        run.view->OnSetNewP();
+        break;
+      case Op::ExtractK:
+        run.view->OnExtractK();
+        break;
+      case Op::RoundTrip:
+        break;
     }
     run.Finish();
 

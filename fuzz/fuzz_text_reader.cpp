@@ -67,7 +67,8 @@ bool PlainNumber(std::string_view text, size_t& pos, Int& value) {
   if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
   const size_t digits = p;
   __int128 magnitude = 0;
-  const __int128 limit = negative ? -__int128{std::numeric_limits<Int>::min()} : std::numeric_limits<Int>::max();
+  const __int128 limit =
+      negative ? -__int128{std::numeric_limits<Int>::min()} : std::numeric_limits<Int>::max();
   for (; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p) {
     magnitude = std::min<__int128>(magnitude * 10 + (text[p] - '0'), limit);
   }
@@ -102,7 +103,8 @@ int CheckKLine(std::string_view text, Read read, Int* kOut = nullptr) {
 void ParseLine(std::string_view line, bool first) {
   if (first) {
     const kelvara::HeaderCheck header = kelvara::CheckHeader(line);
-    if (header.status == kelvara::HeaderStatus::Valid) FUZZ_CHECK(header.colon > 0 && line[header.colon] == ':');
+    if (header.status == kelvara::HeaderStatus::Valid)
+      FUZZ_CHECK(header.colon > 0 && line[header.colon] == ':');
     int64_t p = 0;
     size_t pos = 0;
     PlainNumber(line, pos, p);
@@ -127,7 +129,8 @@ struct ViewParser {
     CheckKLine<int64_t>(text, [&](int64_t& k, int32_t& n) { return kelvara::ReadKLine(line, k, n); });
     CheckKLine<int32_t>(text, [&](int32_t& k, int32_t& n) { return kelvara::ReadKLine(line, k, n); });
     int64_t k = 0;
-    if (CheckKLine<int64_t>(text, [&](int64_t& kk, int32_t& n) { return wide.Read(line, kk, n); }, &k) == 2) {
+    if (CheckKLine<int64_t>(
+            text, [&](int64_t& kk, int32_t& n) { return wide.Read(line, kk, n); }, &k) == 2) {
       const std::string_view digits = wide.KText(line);
       if (!digits.empty()) FUZZ_CHECK(digits == std::to_string(k));
     }

@@ -5,7 +5,8 @@
 
 namespace kelvara::fuzz {
 
-int32_t PlainCompress(uint8_t* out, uint32_t outCapacity, int32_t& outCount, const uint8_t* in, uint32_t inCount) {
+int32_t PlainCompress(uint8_t* out, uint32_t outCapacity, int32_t& outCount, const uint8_t* in,
+                      uint32_t inCount) {
   return lzwref::Compress(out, outCapacity, outCount, in, inCount);
 }
 

@@ -8,7 +8,8 @@
 
 namespace kelvara::fuzz {
 
-int32_t PlainCompress(uint8_t* out, uint32_t outCapacity, int32_t& outCount, const uint8_t* in, uint32_t inCount);
+int32_t PlainCompress(uint8_t* out, uint32_t outCapacity, int32_t& outCount, const uint8_t* in,
+                      uint32_t inCount);
 
 int32_t PlainDecompress(uint8_t* out, uint32_t outCapacity, int32_t& outCount, const uint8_t* in,
                         uint32_t inAvailable, uint32_t& inUsed, bool acceptLeadingZero);

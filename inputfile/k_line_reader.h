@@ -87,7 +87,8 @@ template <typename Int>
 // LineView::kReadAhead).
 template <typename Int>
 [[gnu::always_inline]] inline int ReadKLine(const LineView& line, Int& k, int32_t& n) {
-  if (detail::kline::ReadTypicalKLine(line, k, n)) [[likely]] return 2;
+  if (detail::kline::ReadTypicalKLine(line, k, n)) [[likely]]
+    return 2;
   return ReadKLine(line.text, k, n);
 }
 
@@ -101,7 +102,8 @@ class KLineReader {
     const char* const text = line.text.data();
     uint64_t value;
     size_t blank;
-    if (!detail::kline::ReadTypicalK(text, value, blank)) [[unlikely]] return ReadAny(line, k, n);
+    if (!detail::kline::ReadTypicalK(text, value, blank)) [[unlikely]]
+      return ReadAny(line, k, n);
     const uint64_t nChunk = eight_digits::Load(text + blank + 1);
     if ((nChunk & nMask_) == nText_) [[likely]] {
       n = nValue_;

@@ -69,8 +69,8 @@ inline bool ParseSigned(const char*& p, const char* end, Int& out) {
     saturated = true;
     ++s;
   }
-  const uint64_t limit = negative ? uint64_t(std::numeric_limits<Int>::max()) + 1
-                                  : uint64_t(std::numeric_limits<Int>::max());
+  const uint64_t limit =
+      negative ? uint64_t(std::numeric_limits<Int>::max()) + 1 : uint64_t(std::numeric_limits<Int>::max());
   if (saturated || value > limit) value = limit;
   p = s;
   out = negative ? static_cast<Int>(uint64_t(0) - value) : static_cast<Int>(value);

@@ -92,7 +92,8 @@ class IntersectInput {
   // other line must not be smaller than the previous one checked.
   [[gnu::always_inline]] ReadResult Advance() {
     if (in_.ended) return ReadResult::Ok;
-    if (!in_.ReadNext()) [[unlikely]] return in_.ReadError() ? ReadResult::ReadError : ReadResult::Ok;
+    if (!in_.ReadNext()) [[unlikely]]
+      return in_.ReadError() ? ReadResult::ReadError : ReadResult::Ok;
     int64_t k = in_.k;
     int32_t n = in_.baseN;
     in_.kLines.Read(in_.line, k, n);
@@ -103,7 +104,8 @@ class IntersectInput {
     }
     in_.k = k;
     kText_ = in_.kLines.KText(in_.line);
-    if (previousK_ > static_cast<uint64_t>(k)) [[unlikely]] return ReportOrderError();
+    if (previousK_ > static_cast<uint64_t>(k)) [[unlikely]]
+      return ReportOrderError();
     previousK_ = static_cast<uint64_t>(k);
     return ReadResult::Ok;
   }

@@ -28,7 +28,8 @@ struct MergeInput {
   [[gnu::always_inline]] bool ReadNext() {
     file.ReadLineView(line, spill);
     ++reads;
-    if (!line.empty()) [[likely]] return true;
+    if (!line.empty()) [[likely]]
+      return true;
     ended = true;
     return false;
   }

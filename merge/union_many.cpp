@@ -43,9 +43,9 @@ constexpr size_t kMostInputsAtOnce = 1024;
 RunOutcome RunUnionMany(const UnionManyRequest& request, Reporter& reporter) {
   // Two inputs are the two-input Union's, which says what it says of them.
   if (request.inPaths.size() == 2) {
-    return RunMerge({MergeMode::Union, request.inPaths[0], request.inPaths[1], request.outPath, "",
-                     request.keepLargerP},
-                    reporter);
+    return RunMerge(
+        {MergeMode::Union, request.inPaths[0], request.inPaths[1], request.outPath, "", request.keepLargerP},
+        reporter);
   }
   const size_t openLimit = os::RaiseOpenFileLimit();
   const size_t groupSize = openLimit > kFilesKeptFree + 2 ? openLimit - kFilesKeptFree : 2;

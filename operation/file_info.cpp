@@ -162,8 +162,9 @@ RunOutcome ReadFileInfo(const std::string& path, FileInfo& info, Reporter& repor
   info.compressed = in.IsDecoded();
   if (in.ReadError() != 0) {
     // A damaged compressed input's text names the file already.
-    reporter.LogError(in.ReadError() == kDamagedInputError ? "*E* Read error " + in.ReadErrorText()
-                                                           : "*E* Read error in " + path + ": " + ErrorText(in.ReadError()));
+    reporter.LogError(in.ReadError() == kDamagedInputError
+                          ? "*E* Read error " + in.ReadErrorText()
+                          : "*E* Read error in " + path + ": " + ErrorText(in.ReadError()));
     return RunOutcome::EndedEarly;
   }
   if (reporter.StopRequested()) return RunOutcome::EndedEarly;

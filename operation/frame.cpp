@@ -84,7 +84,9 @@ std::string NamedErrorText(const std::string& path, const std::string& text) {
   return text.compare(0, name.size(), name) == 0 ? text : name + text;
 }
 
-std::string NamedReadErrorText(const TextFileC& file) { return NamedErrorText(file.GetPath(), file.ReadErrorText()); }
+std::string NamedReadErrorText(const TextFileC& file) {
+  return NamedErrorText(file.GetPath(), file.ReadErrorText());
+}
 
 RunOutcome ReportNamedWriteError(Reporter& reporter, const std::string& path, int errorNumber) {
   reporter.LogError(text::kWriteError + NamedErrorText(path, ErrorText(errorNumber)));

@@ -36,7 +36,8 @@ RunOutcome RunSetNewP(const SetNewPRequest& request, Reporter& reporter) {
   std::string spill;
   uint32_t count = 1;
   for (;;) {
-    if (const uint32_t beforeProgress = kProgressInterval - 1 - count % kProgressInterval; beforeProgress != 0) {
+    if (const uint32_t beforeProgress = kProgressInterval - 1 - count % kProgressInterval;
+        beforeProgress != 0) {
       size_t lines;
       const std::string_view run = in.ReadCrLfLines(beforeProgress, lines);
       if (lines != 0) {

@@ -78,7 +78,7 @@ ErrorCode DiscardOutput(const std::string& path, bool& emptied);
 
 // The outcome of one read.
 struct ReadResult {
-  std::size_t bytes = 0;     // 0 with no error and not interrupted: the end of the file
+  std::size_t bytes = 0;  // 0 with no error and not interrupted: the end of the file
   ErrorCode error = 0;
   bool interrupted = false;  // a stop came before any byte (a signal; on Windows a console control
                              // event); the caller decides to go on

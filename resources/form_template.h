@@ -16,15 +16,15 @@ inline constexpr int IDOK = 1;
 #pragma pop_macro("IDOK")
 
 enum class ControlKind {
-  Edit,             // single-line edit with border, scrolls horizontally
-  ActivityLog,      // multi-line read-only edit with border, no scroll bars
+  Edit,         // single-line edit with border, scrolls horizontally
+  ActivityLog,  // multi-line read-only edit with border, no scroll bars
   PushButton,
-  DefPushButton,    // the button that Enter presses
-  RadioButton,      // automatic radio button
-  CheckBox,         // automatic check box
-  Label,            // left-aligned static text
+  DefPushButton,  // the button that Enter presses
+  RadioButton,    // automatic radio button
+  CheckBox,       // automatic check box
+  Label,          // left-aligned static text
   GroupBox,
-  Icon,             // static icon; the rectangle's size is ignored, the icon keeps its own
+  Icon,  // static icon; the rectangle's size is ignored, the icon keeps its own
 };
 
 struct ControlTemplate {

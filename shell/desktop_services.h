@@ -1,7 +1,7 @@
 // The part of the form services that both desktop programs decide alike: one worker thread at a time
 // and the order in which the view's work ends, the log lines posted from the worker, the log box's
-// roll-back marks, no closing while an operation or a job runs, and the frame fitted to the form. Each toolkit adds
-// the controls, the boxes and dialogs, and its own queue to the UI thread.
+// roll-back marks, no closing while an operation or a job runs, and the frame fitted to the form. Each
+// toolkit adds the controls, the boxes and dialogs, and its own queue to the UI thread.
 #pragma once
 
 #include <atomic>

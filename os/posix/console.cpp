@@ -110,8 +110,8 @@ OutputRemoval RemoveOutput(const OutputRecord& record) {
 OutputRemoval RemoveHeldOutput(const OutputRecord& record) noexcept {
   if (record.throughLink) return EmptyRecordedFile(record, false);
   struct stat info;
-  const bool removed =
-      lstat(record.path.c_str(), &info) == 0 && IsRecordedFile(info, record) && unlink(record.path.c_str()) == 0;
+  const bool removed = lstat(record.path.c_str(), &info) == 0 && IsRecordedFile(info, record) &&
+                       unlink(record.path.c_str()) == 0;
   return removed ? OutputRemoval::kRemoved : OutputRemoval::kNone;
 }
 

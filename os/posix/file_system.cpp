@@ -318,8 +318,10 @@ bool FindAny(const std::string& path) {
   if (name.find_first_of("*?") == std::string::npos) return false;
   // Only the last component is searched, as with a directory search: wildcards in a folder part fail.
   std::string directory = ".";
-  if (slash == 0) directory = "/";
-  else if (slash != std::string::npos) directory = path.substr(0, slash);
+  if (slash == 0)
+    directory = "/";
+  else if (slash != std::string::npos)
+    directory = path.substr(0, slash);
   return AnyEntryMatches(directory, name);
 }
 

@@ -55,7 +55,8 @@ bool RecordOutput(const std::string& path, FileHandle file, OutputRecord& record
   // A device (NUL, CON) or a pipe is not the run's to remove; only a file on a disk is.
   if (!HasSize(file) || Identify(file, record.id) != 0) return false;
   const DWORD attributes = GetFileAttributesW(win32::SystemPath(path).c_str());
-  record.throughLink = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  record.throughLink =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   record.path = path;
   return true;
 }

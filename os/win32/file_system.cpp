@@ -42,7 +42,8 @@ ErrorCode Open(const std::string& path, DWORD access, DWORD share, DWORD creatio
 ErrorCode OpenForReading(const std::string& path, ReadSharing sharing, FileHandle& file) {
   // Text files share as the C runtime's fopen does (anyone may read and write); a folder fails here
   // with "Access is denied" by itself.
-  const DWORD share = sharing == ReadSharing::kReadersOnly ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
+  const DWORD share =
+      sharing == ReadSharing::kReadersOnly ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
   return Open(path, GENERIC_READ, share, OPEN_EXISTING, file);
 }
 
@@ -175,7 +176,8 @@ ErrorCode WriteAll(FileHandle file, const void* data, size_t size) {
   const char* bytes = static_cast<const char*>(data);
   while (size > 0) {
     DWORD written = 0;
-    if (!WriteFile(Native(file), bytes, static_cast<DWORD>(std::min(size, kMaxTransfer)), &written, nullptr)) {
+    if (!WriteFile(Native(file), bytes, static_cast<DWORD>(std::min(size, kMaxTransfer)), &written,
+                   nullptr)) {
       return static_cast<ErrorCode>(GetLastError());
     }
     if (written == 0) {  // as the C runtime reads a write that took nothing: the disk is full
@@ -250,8 +252,8 @@ std::string ErrorText(ErrorCode error) {
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      static_cast<DWORD>(error), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&text), 0,
-      nullptr);
+      static_cast<DWORD>(error), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&text),
+      0, nullptr);
   if (length == 0 || text == nullptr) return kUnknownErrorText;
   // The system's text as it is, with the CR LF it usually ends in.
   std::string result = Utf8(text, length);

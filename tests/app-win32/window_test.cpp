@@ -275,7 +275,8 @@ TEST_P(HeldRunTest, AbortRemovesOnlyTheRunsOwnOutput) {
   }
   EXPECT_TRUE(program.ExitOnceIdle());
   std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) left.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"bystander.txt", "even.txt", "odd.txt"}));
   EXPECT_EQ(ReadAll(dir / "bystander.txt"), "not the run's\r\n");
@@ -283,33 +284,44 @@ TEST_P(HeldRunTest, AbortRemovesOnlyTheRunsOwnOutput) {
   EXPECT_EQ(ReadAll(dir / "even.txt"), even);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryFileOperation, HeldRunTest,
-    ::testing::Values(
-        HeldCase{"Union",
-                 IDC_UNION,
-                 {{IDC_INFILE1, "odd.txt"}, {IDC_INFILE2, "even.txt"}, {IDC_OUTFILE, "held"},
-                  {IDC_LOGFILE, "bystander.txt"}},
-                 nullptr},
-        HeldCase{"Intersect",
-                 IDC_INTERSECT,
-                 {{IDC_INFILE1, "odd.txt"}, {IDC_INFILE2, "even.txt"}, {IDC_OUTFILE, "out.txt"}, {IDC_LOGFILE, "held"}},
-                 "out.txt"},
-        HeldCase{"NotIntersect",
-                 IDC_NOT_INTERSECT,
-                 {{IDC_INFILE1, "odd.txt"}, {IDC_INFILE2, "even.txt"}, {IDC_OUTFILE, "out.txt"}, {IDC_LOGFILE, "held"}},
-                 "out.txt"},
-        HeldCase{"SetNewP",
-                 IDC_SET_NEW_P,
-                 {{IDC_SPLIT_INFILE, "odd.txt"}, {IDC_SPLIT_OUTFILE, "held"}, {IDC_NEW_P, "9"},
-                  {IDC_OUTFILE, "bystander.txt"}},
-                 nullptr},
-        HeldCase{"ExtractK",
-                 IDC_EXTRACT_K,
-                 {{IDC_SPLIT_INFILE, "odd.txt"}, {IDC_SPLIT_OUTFILE, "held"}, {IDC_LOWER_K, "0"},
-                  {IDC_UPPER_K, "99999999"}, {IDC_OUTFILE, "bystander.txt"}},
-                 nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryFileOperation, HeldRunTest,
+                         ::testing::Values(HeldCase{"Union",
+                                                    IDC_UNION,
+                                                    {{IDC_INFILE1, "odd.txt"},
+                                                     {IDC_INFILE2, "even.txt"},
+                                                     {IDC_OUTFILE, "held"},
+                                                     {IDC_LOGFILE, "bystander.txt"}},
+                                                    nullptr},
+                                           HeldCase{"Intersect",
+                                                    IDC_INTERSECT,
+                                                    {{IDC_INFILE1, "odd.txt"},
+                                                     {IDC_INFILE2, "even.txt"},
+                                                     {IDC_OUTFILE, "out.txt"},
+                                                     {IDC_LOGFILE, "held"}},
+                                                    "out.txt"},
+                                           HeldCase{"NotIntersect",
+                                                    IDC_NOT_INTERSECT,
+                                                    {{IDC_INFILE1, "odd.txt"},
+                                                     {IDC_INFILE2, "even.txt"},
+                                                     {IDC_OUTFILE, "out.txt"},
+                                                     {IDC_LOGFILE, "held"}},
+                                                    "out.txt"},
+                                           HeldCase{"SetNewP",
+                                                    IDC_SET_NEW_P,
+                                                    {{IDC_SPLIT_INFILE, "odd.txt"},
+                                                     {IDC_SPLIT_OUTFILE, "held"},
+                                                     {IDC_NEW_P, "9"},
+                                                     {IDC_OUTFILE, "bystander.txt"}},
+                                                    nullptr},
+                                           HeldCase{"ExtractK",
+                                                    IDC_EXTRACT_K,
+                                                    {{IDC_SPLIT_INFILE, "odd.txt"},
+                                                     {IDC_SPLIT_OUTFILE, "held"},
+                                                     {IDC_LOWER_K, "0"},
+                                                     {IDC_UPPER_K, "99999999"},
+                                                     {IDC_OUTFILE, "bystander.txt"}},
+                                                    nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Each way of asking to exit or to start another job while one runs is refused with the busy box;
 // the program goes on and the job's log is untouched.

@@ -15,7 +15,6 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QUrl>
-
 #include <chrono>
 #include <thread>
 
@@ -48,7 +47,10 @@ class FormTest : public QObject {
 
  private slots:
   void initTestCase() { kelvara::testing::UseTestSettings(); }
-  void init() { m_app = std::make_unique<StartedApp>(); QVERIFY(m_app->started); }
+  void init() {
+    m_app = std::make_unique<StartedApp>();
+    QVERIFY(m_app->started);
+  }
   void cleanup() { m_app.reset(); }
 
   void startUpState() {
@@ -124,7 +126,8 @@ class FormTest : public QObject {
     int index = 0;
     for (const Row& row : rows) {
       QTest::addRow("%02d %d %s", index, row.id, row.caption)
-          << index << QString::fromLatin1(row.kind) << row.id << QString::fromLatin1(row.caption) << row.position;
+          << index << QString::fromLatin1(row.kind) << row.id << QString::fromLatin1(row.caption)
+          << row.position;
       ++index;
     }
     m_expectedControlCount = index;
@@ -169,9 +172,9 @@ class FormTest : public QObject {
     app.Frame().activateWindow();
     app.Edit(IDC_INFILE1).setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), &app.Edit(IDC_INFILE1));
-    const QList<int> expected = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1011, 1013, 1014,
-                                 1017, 1018, 1019, 1021, 1012, 1010, 1015, 1016, 1020, 1022, 1023, 1024,
-                                 1025, 1026, 1027, 1000};
+    const QList<int> expected = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1011,
+                                 1013, 1014, 1017, 1018, 1019, 1021, 1012, 1010, 1015, 1016,
+                                 1020, 1022, 1023, 1024, 1025, 1026, 1027, 1000};
     QList<int> visited = {IDC_INFILE1};
     for (int i = 1; i < expected.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -221,7 +224,8 @@ class FormTest : public QObject {
       return dropped.isAccepted();
     };
     const QString first = QStringLiteral("/tmp/a folder/\u00e4pfel.txt");
-    const QList<QUrl> files = {QUrl::fromLocalFile(first), QUrl::fromLocalFile(QStringLiteral("/tmp/second.txt"))};
+    const QList<QUrl> files = {QUrl::fromLocalFile(first),
+                               QUrl::fromLocalFile(QStringLiteral("/tmp/second.txt"))};
     for (int id : {IDC_INFILE1, IDC_INFILE2, IDC_OUTFILE, IDC_LOGFILE, IDC_SPLIT_INFILE, IDC_SPLIT_OUTFILE}) {
       QLineEdit& edit = app.Edit(id);
       edit.setText(QStringLiteral("old text"));

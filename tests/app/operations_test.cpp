@@ -53,7 +53,8 @@ class OperationsTest : public QObject {
     QVERIFY2(lines[1].startsWith(QStringLiteral("Using p=12345 from file 1, ")), qPrintable(lines[1]));
     QCOMPARE(lines[2], QStringLiteral("Merge union done."));
     QVERIFY(app.modals.boxes.empty());
-    QCOMPARE(ReadFile(app.Path("out.txt")), QByteArray("12345:first\r\n10 7\r\n15 7\r\n20 7\r\n30 7\r\n40 7\r\n"));
+    QCOMPARE(ReadFile(app.Path("out.txt")),
+             QByteArray("12345:first\r\n10 7\r\n15 7\r\n20 7\r\n30 7\r\n40 7\r\n"));
   }
 
   // A file operation's missing input is shown in a box captioned with the application title,
@@ -154,8 +155,9 @@ class OperationsTest : public QObject {
     Type(app, IDC_INFILE1, input);
     Type(app, IDC_OUTFILE, packed);
     QTest::mouseClick(&app.Button(IDC_COMPRESS), Qt::LeftButton);
-    QTRY_COMPARE(app.LogText(), QStringLiteral("Compression started %1\n5001 lines processed\nCompression finished %1")
-                                    .arg(input));
+    QTRY_COMPARE(
+        app.LogText(),
+        QStringLiteral("Compression started %1\n5001 lines processed\nCompression finished %1").arg(input));
     QTRY_VERIFY(!app.View().IsBusy());
 
     app.Edit(IDC_INFILE1).clear();
@@ -163,8 +165,9 @@ class OperationsTest : public QObject {
     Type(app, IDC_INFILE1, packed);
     Type(app, IDC_OUTFILE, expanded);
     QTest::mouseClick(&app.Button(IDC_EXPAND), Qt::LeftButton);
-    QTRY_COMPARE(app.LogText(), QStringLiteral("Expansion started %1\n5001 lines processed\nExpansion finished %1")
-                                    .arg(packed));
+    QTRY_COMPARE(
+        app.LogText(),
+        QStringLiteral("Expansion started %1\n5001 lines processed\nExpansion finished %1").arg(packed));
     QTRY_VERIFY(!app.View().IsBusy());
     QCOMPARE(ReadFile(expanded), original);
     QVERIFY(app.modals.boxes.empty());

@@ -2,10 +2,10 @@
 // QT_FONT_DPI). The dialog font must be drawn at the size it is measured at, and the controls placed
 // by its base units in device pixels.
 #include <QImage>
-#include <QScreen>
-#include <QWindow>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
+#include <QWindow>
 #include <cmath>
 
 #include "app/dialog_template.h"
@@ -51,7 +51,8 @@ class ScaleTest : public QObject {
     QCOMPARE(font.devicePixelRatio, form.devicePixelRatioF());
 
     const bool hasWineFonts =
-        !QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("wine/fonts/tahoma.ttf")).isEmpty();
+        !QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("wine/fonts/tahoma.ttf"))
+             .isEmpty();
     if (!hasWineFonts) QSKIP("fonts-wine is not installed; the system's sans serif is used at every scale");
     if (qFuzzyCompare(resolution, 1.0)) {
       QCOMPARE(family, QStringLiteral("MS Sans Serif"));
@@ -73,8 +74,8 @@ class ScaleTest : public QObject {
     const int slack = qFuzzyCompare(ratio, 1.0) ? 0 : 1;
     for (QWidget* control : form.Controls()) {
       if (control->property(kelvara::app::kKeepsOwnSizeProperty).toBool()) continue;
-      const QRect expected =
-          kelvara::app::DialogToDevicePixels(control->property(kelvara::app::kDialogRectProperty).toRect(), font.base);
+      const QRect expected = kelvara::app::DialogToDevicePixels(
+          control->property(kelvara::app::kDialogRectProperty).toRect(), font.base);
       const QRect logical = control->geometry();
       const int edges[][2] = {{int(std::lround(logical.left() * ratio)), expected.left()},
                               {int(std::lround(logical.top() * ratio)), expected.top()},
@@ -95,7 +96,8 @@ class ScaleTest : public QObject {
     QLabel* label = nullptr;
     for (QWidget* control : form.Controls()) {
       auto* candidate = qobject_cast<QLabel*>(control);
-      if (candidate != nullptr && candidate->text() == QStringLiteral("Vantrel Input File1:")) label = candidate;
+      if (candidate != nullptr && candidate->text() == QStringLiteral("Vantrel Input File1:"))
+        label = candidate;
     }
     QVERIFY(label != nullptr);
     const QImage image = label->grab().toImage();
@@ -105,7 +107,8 @@ class ScaleTest : public QObject {
           said.height() * ratio);
     QVERIFY(!ink.isEmpty());
     QVERIFY2(std::abs(ink.width() - said.width() * ratio) <= 0.1 * said.width() * ratio + 2, "ink width");
-    QVERIFY2(std::abs(ink.height() - said.height() * ratio) <= 0.15 * said.height() * ratio + 2, "ink height");
+    QVERIFY2(std::abs(ink.height() - said.height() * ratio) <= 0.15 * said.height() * ratio + 2,
+             "ink height");
   }
 
   // Moved to a screen of another scale and back, the form takes that screen's font and layout.

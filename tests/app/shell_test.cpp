@@ -202,7 +202,7 @@ class ShellTest : public QObject {
   // button. The clipboard and undo keys reach the edit; the frame's keys act on the frame; the pane
   // keys do nothing.
   void keys_data() {
-    QTest::addColumn<bool>("onButton");     // Union focused rather than the edit
+    QTest::addColumn<bool>("onButton");  // Union focused rather than the edit
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("text");       // the edit's text afterwards
@@ -214,26 +214,38 @@ class ShellTest : public QObject {
     const QString banner = QStringLiteral("Kelvara Build 105");
     const QString pressed = QStringLiteral(" - Vantrel input file 1 does not exist.");
     // The edit holds "typed" with "ped" selected; the clipboard holds "pasted".
-    QTest::newRow("Ctrl+N new") << false << int(Qt::Key_N) << ctrl << "typed" << "pasted"
-                                << banner + "\n" + banner << 0;
-    QTest::newRow("Ctrl+O open") << false << int(Qt::Key_O) << ctrl << "typed" << "pasted" << banner << 1;
-    QTest::newRow("Ctrl+S save") << false << int(Qt::Key_S) << ctrl << "typed" << "pasted" << banner << 0;
-    QTest::newRow("Ctrl+Z undo") << false << int(Qt::Key_Z) << ctrl << "" << "pasted" << banner << 0;
-    QTest::newRow("Ctrl+X cut") << false << int(Qt::Key_X) << ctrl << "ty" << "ped" << banner << 0;
-    QTest::newRow("Ctrl+C copy") << false << int(Qt::Key_C) << ctrl << "typed" << "ped" << banner << 0;
-    QTest::newRow("Ctrl+V paste") << false << int(Qt::Key_V) << ctrl << "typasted" << "pasted" << banner << 0;
-    QTest::newRow("Alt+Backspace undo") << false << int(Qt::Key_Backspace) << alt << "" << "pasted" << banner << 0;
-    QTest::newRow("Shift+Delete cut") << false << int(Qt::Key_Delete) << shift << "ty" << "ped" << banner << 0;
-    QTest::newRow("Ctrl+Insert copy") << false << int(Qt::Key_Insert) << ctrl << "typed" << "ped" << banner << 0;
-    QTest::newRow("Shift+Insert paste") << false << int(Qt::Key_Insert) << shift << "typasted" << "pasted"
-                                        << banner << 0;
-    QTest::newRow("F6 next pane") << false << int(Qt::Key_F6) << none << "typed" << "pasted" << banner << 0;
-    QTest::newRow("Shift+F6 previous pane") << false << int(Qt::Key_F6) << shift << "typed" << "pasted" << banner
-                                            << 0;
-    QTest::newRow("button Enter") << true << int(Qt::Key_Return) << none << "typed" << "pasted" << pressed << 1;
-    QTest::newRow("button keypad Enter") << true << int(Qt::Key_Enter) << keypad << "typed" << "pasted" << pressed
-                                         << 1;
-    QTest::newRow("button Space") << true << int(Qt::Key_Space) << none << "typed" << "pasted" << pressed << 1;
+    QTest::newRow("Ctrl+N new") << false << int(Qt::Key_N) << ctrl << "typed"
+                                << "pasted" << banner + "\n" + banner << 0;
+    QTest::newRow("Ctrl+O open") << false << int(Qt::Key_O) << ctrl << "typed"
+                                 << "pasted" << banner << 1;
+    QTest::newRow("Ctrl+S save") << false << int(Qt::Key_S) << ctrl << "typed"
+                                 << "pasted" << banner << 0;
+    QTest::newRow("Ctrl+Z undo") << false << int(Qt::Key_Z) << ctrl << ""
+                                 << "pasted" << banner << 0;
+    QTest::newRow("Ctrl+X cut") << false << int(Qt::Key_X) << ctrl << "ty"
+                                << "ped" << banner << 0;
+    QTest::newRow("Ctrl+C copy") << false << int(Qt::Key_C) << ctrl << "typed"
+                                 << "ped" << banner << 0;
+    QTest::newRow("Ctrl+V paste") << false << int(Qt::Key_V) << ctrl << "typasted"
+                                  << "pasted" << banner << 0;
+    QTest::newRow("Alt+Backspace undo") << false << int(Qt::Key_Backspace) << alt << ""
+                                        << "pasted" << banner << 0;
+    QTest::newRow("Shift+Delete cut") << false << int(Qt::Key_Delete) << shift << "ty"
+                                      << "ped" << banner << 0;
+    QTest::newRow("Ctrl+Insert copy") << false << int(Qt::Key_Insert) << ctrl << "typed"
+                                      << "ped" << banner << 0;
+    QTest::newRow("Shift+Insert paste") << false << int(Qt::Key_Insert) << shift << "typasted"
+                                        << "pasted" << banner << 0;
+    QTest::newRow("F6 next pane") << false << int(Qt::Key_F6) << none << "typed"
+                                  << "pasted" << banner << 0;
+    QTest::newRow("Shift+F6 previous pane") << false << int(Qt::Key_F6) << shift << "typed"
+                                            << "pasted" << banner << 0;
+    QTest::newRow("button Enter") << true << int(Qt::Key_Return) << none << "typed"
+                                  << "pasted" << pressed << 1;
+    QTest::newRow("button keypad Enter") << true << int(Qt::Key_Enter) << keypad << "typed"
+                                         << "pasted" << pressed << 1;
+    QTest::newRow("button Space") << true << int(Qt::Key_Space) << none << "typed"
+                                  << "pasted" << pressed << 1;
   }
 
   void keys() {
@@ -290,7 +302,8 @@ class ShellTest : public QObject {
     QCOMPARE(app.modals.boxes.size(), size_t{1});
     const ModalDriver::Box& box = app.modals.boxes.front();
     QCOMPARE(box.text,
-             QStringLiteral("Please wait until the current operation is completed (or aborted) before continuing"));
+             QStringLiteral(
+                 "Please wait until the current operation is completed (or aborted) before continuing"));
     QCOMPARE(box.title, QStringLiteral("Kelvara"));
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));

@@ -1,7 +1,7 @@
 // The file operations run on the worker: the window keeps handling events while one runs, its progress
 // line moves, New, Exit and the close box are refused meanwhile, and Abort stops each kind of
-// operation, removing the outputs it was writing. Each run reads an input that the test feeds (tests/app/fed_fifo.h), so it is still
-// running, whatever the machine's speed, when the test acts on it.
+// operation, removing the outputs it was writing. Each run reads an input that the test feeds
+// (tests/app/fed_fifo.h), so it is still running, whatever the machine's speed, when the test acts on it.
 #include <QRegularExpression>
 #include <QTimer>
 #include <memory>
@@ -24,7 +24,8 @@ std::string Lines(int first, int count) {
 
 bool WriteFile(const QString& path, const std::string& content) {
   QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(content.data(), qint64(content.size())) == qint64(content.size());
+  return file.open(QIODevice::WriteOnly) &&
+         file.write(content.data(), qint64(content.size())) == qint64(content.size());
 }
 
 // The count of the progress line that ends `log`, or 0 when none does.
@@ -126,7 +127,7 @@ class WorkerRunTest : public QObject {
   // on); the inputs and a file the run never opened stay as they were.
   void abortRemovesOnlyTheRunsOutputs_data() {
     QTest::addColumn<int>("button");
-    QTest::addColumn<bool>("split");     // reads the split fields, else the merge fields
+    QTest::addColumn<bool>("split");      // reads the split fields, else the merge fields
     QTest::addColumn<bool>("writesLog");  // writes the activity log file too
     QTest::newRow("Union") << IDC_UNION << false << false;
     QTest::newRow("Intersect") << IDC_INTERSECT << false << true;

@@ -118,7 +118,8 @@ TEST(StoppedOutputs, TheCleanUpSparesLinksAndReportsDiscards) {
   });
   EXPECT_EQ(end.status, 0);
   EXPECT_EQ(end.stderrText, "interrupted; removed " + (dir / "out0.txt") + "\ninterrupted; removed " +
-                                (dir / "out1.txt") + "\ninterrupted; emptied " + (dir / "out-link.txt") + "\n");
+                                (dir / "out1.txt") + "\ninterrupted; emptied " + (dir / "out-link.txt") +
+                                "\n");
   EXPECT_TRUE(fs::is_symlink(dir.path() / "out-link.txt"));
   EXPECT_TRUE(fs::exists(target));
   EXPECT_EQ(ReadAll(target), "");

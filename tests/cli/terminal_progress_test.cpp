@@ -29,7 +29,8 @@ TEST(TerminalProgress, ShowsShareRateAndTimeLeft) {
       {0, 0, 1.0, "[....................]   0%  Processed 100000 input lines."},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TerminalProgress::Format("Processed 100000 input lines.", c.done, c.total, c.seconds), c.expected);
+    EXPECT_EQ(TerminalProgress::Format("Processed 100000 input lines.", c.done, c.total, c.seconds),
+              c.expected);
   }
 }
 

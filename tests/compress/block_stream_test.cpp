@@ -30,15 +30,16 @@ using testing::WithoutCr;
 using Lines = std::vector<std::string>;
 
 struct Reading {
-  Lines lines;            // handed out, LF included
-  bool failed = false;    // the reading ended with a false result
-  std::string last;       // the line of the false result
-  Lines log;              // what the stream posted
+  Lines lines;          // handed out, LF included
+  bool failed = false;  // the reading ended with a false result
+  std::string last;     // the line of the false result
+  Lines log;            // what the stream posted
   bool operator==(const Reading&) const = default;
 };
 
 void PrintTo(const Reading& r, std::ostream* os) {
-  *os << r.lines.size() << " lines, " << (r.failed ? "failed" : "ended") << ", last \"" << r.last << "\", log";
+  *os << r.lines.size() << " lines, " << (r.failed ? "failed" : "ended") << ", last \"" << r.last
+      << "\", log";
   for (const std::string& line : r.log) *os << " [" << line << "]";
 }
 
@@ -111,7 +112,8 @@ std::vector<size_t> StreamStarts(const std::string& file) {
     starts.push_back(pos);
     int32_t decoded = 0;
     uint32_t used = 0;
-    if (DecompressBuffer(window.data(), DECODE_WINDOW, decoded, reinterpret_cast<const uint8_t*>(file.data()) + pos,
+    if (DecompressBuffer(window.data(), DECODE_WINDOW, decoded,
+                         reinterpret_cast<const uint8_t*>(file.data()) + pos,
                          static_cast<uint32_t>(file.size() - pos), used, true) != 0) {
       break;
     }
@@ -173,9 +175,10 @@ TEST(BlockStreamTest, ExpansionWritesExactlyTheLinesHandedOutBeforeAFailure) {
     ASSERT_EQ(expected.log.size(), 1u);
 
     const std::string out = bench.dir / "out.txt";
-    EXPECT_EQ(bench.Expand(in, out, /*noNormalize=*/true),
-              (Lines{"Expansion started " + in, expected.log[0], std::to_string(expected.lines.size()) + " lines processed",
-                     "Expansion finished " + in}));
+    EXPECT_EQ(
+        bench.Expand(in, out, /*noNormalize=*/true),
+        (Lines{"Expansion started " + in, expected.log[0],
+               std::to_string(expected.lines.size()) + " lines processed", "Expansion finished " + in}));
     // At the base n every rebuilt line is the k line as the input had it: the output is the start of
     // the input, as many lines as GetBuffer handed out.
     const std::string written = WithoutCr(ReadAll(out));

@@ -230,10 +230,10 @@ TEST_F(CompressedInputTest, DamagedDataIsAReadErrorNamingTheFile) {
   const std::string varied = ReadAll(Compressed(KLines("cut:c", 60000), "varied.kz"));
   const std::string firstStreamCut = varied.substr(0, 2000);
   ASSERT_NE(firstStreamCut.find('\0'), std::string::npos);
-  for (const Case& c : {Case{"cut.kz", bytes.substr(0, bytes.size() - 100)}, Case{"flipped.kz", flipped},
-                        Case{"first-stream-cut.kz", firstStreamCut}, Case{"byte-after.kz", small + "\n"},
-                        Case{"last-byte-cut.kz", small.substr(0, small.size() - 1)},
-                        Case{"last-byte-set.kz", lastByteSet}}) {
+  for (const Case& c :
+       {Case{"cut.kz", bytes.substr(0, bytes.size() - 100)}, Case{"flipped.kz", flipped},
+        Case{"first-stream-cut.kz", firstStreamCut}, Case{"byte-after.kz", small + "\n"},
+        Case{"last-byte-cut.kz", small.substr(0, small.size() - 1)}, Case{"last-byte-set.kz", lastByteSet}}) {
     SCOPED_TRACE(c.name);
     const std::string path = dir_.Write(c.name, c.bytes);
     int error = 0;

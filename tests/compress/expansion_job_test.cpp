@@ -1,8 +1,7 @@
 // The expansion job on its worker thread: the worked example in both output forms, a full disk, and
 // compressed files that are damaged, cut short or not compressed at all.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -79,7 +78,8 @@ TEST(ExpansionJobTest, WriteFailureIsReportedWithoutClosingLines) {
   for (const Case c : {Case{"worked example", 0}, Case{"several megabytes", 400000}}) {
     SCOPED_TRACE(c.name);
     JobBench bench;
-    const std::string in = bench.dir.Write("in.bin", c.lines == 0 ? kWorkedFile : CompressedByTheJob(bench, c.lines));
+    const std::string in =
+        bench.dir.Write("in.bin", c.lines == 0 ? kWorkedFile : CompressedByTheJob(bench, c.lines));
     EXPECT_EQ(bench.Expand(in, "/dev/full"),
               (Lines{"Expansion started " + in, "*E* Write error No space left on device"}));
     EXPECT_FALSE(bench.Succeeded());
@@ -109,20 +109,35 @@ TEST(ExpansionJobTest, DamagedInputEndsWithAnErrorLine) {
   };
   const Case cases[] = {
       {"empty file", "", {"GetBuffer first line is empty"}, ""},
-      {"cut inside its only stream", kWorkedFile.substr(0, 9), {"DecompressBuffer failed with code 16", "GetBuffer failed"},
+      {"cut inside its only stream",
+       kWorkedFile.substr(0, 9),
+       {"DecompressBuffer failed with code 16", "GetBuffer failed"},
        ""},
       // The first code 300 names a dictionary entry that cannot exist yet.
-      {"first code beyond the dictionary", std::string("\x96\x00\x00\x00", 4),
-       {"DecompressBuffer failed with code 15", "GetBuffer failed"}, ""},
+      {"first code beyond the dictionary",
+       std::string("\x96\x00\x00\x00", 4),
+       {"DecompressBuffer failed with code 15", "GetBuffer failed"},
+       ""},
       {"only a header line", CompressedFileOf("7:a\n"), {"GetBuffer first line is empty"}, "7:a\r\n"},
       {"line 2 cut before its LF", CompressedFileOf("7:a\n3 10"), {"GetBuffer failed"}, "7:a\r\n"},
-      {"line 2 without n", CompressedFileOf("7:a\n3\n2\n"), {"Base n value not found in 2nd line"}, "7:a\r\n3\r\n"},
-      {"a difference that is no number", CompressedFileOf("7:a\n3 10\n2\nx\n2\n"), {"Diff value not found in line"},
+      {"line 2 without n",
+       CompressedFileOf("7:a\n3\n2\n"),
+       {"Base n value not found in 2nd line"},
+       "7:a\r\n3\r\n"},
+      {"a difference that is no number",
+       CompressedFileOf("7:a\n3 10\n2\nx\n2\n"),
+       {"Diff value not found in line"},
        "7:a\r\n3 10\r\n5 10\r\n"},
       // Not compressed at all: an input file given by mistake, noise, and bytes all ones or all zeros.
-      {"an input file", "7:a\r\n3 10\r\n5 10\r\n", {"DecompressBuffer failed with code 16", "GetBuffer failed"}, ""},
+      {"an input file",
+       "7:a\r\n3 10\r\n5 10\r\n",
+       {"DecompressBuffer failed with code 16", "GetBuffer failed"},
+       ""},
       {"noise", Noise(70000), {"DecompressBuffer failed with code 15", "GetBuffer failed"}, ""},
-      {"all ones", std::string(40000, '\xFF'), {"DecompressBuffer failed with code 15", "GetBuffer failed"}, ""},
+      {"all ones",
+       std::string(40000, '\xFF'),
+       {"DecompressBuffer failed with code 15", "GetBuffer failed"},
+       ""},
       {"all zeros", std::string(100, '\0'), {"DecompressBuffer failed with code 16", "GetBuffer failed"}, ""},
   };
   for (const Case& c : cases) {

@@ -56,8 +56,8 @@ inline std::vector<std::string> DecodeBlocks(const std::string& file) {
     uint32_t used = 0;
     const int32_t result =
         DecompressBuffer(out.data(), static_cast<uint32_t>(out.size()), outCount,
-                         reinterpret_cast<const uint8_t*>(file.data()) + pos, static_cast<uint32_t>(file.size() - pos),
-                         used, /*acceptLeadingZero=*/true);
+                         reinterpret_cast<const uint8_t*>(file.data()) + pos,
+                         static_cast<uint32_t>(file.size() - pos), used, /*acceptLeadingZero=*/true);
     if (result != LZW_OK) return {};
     blocks.emplace_back(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(outCount));
     pos += used;
@@ -71,7 +71,8 @@ inline std::string CompressedFileOf(std::string_view text) {
   std::vector<uint8_t> out(text.size() * 2 + 16);
   int32_t outCount = 0;
   if (CompressBuffer(out.data(), static_cast<uint32_t>(out.size()), outCount,
-                     reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size())) != LZW_OK) {
+                     reinterpret_cast<const uint8_t*>(text.data()),
+                     static_cast<uint32_t>(text.size())) != LZW_OK) {
     return {};
   }
   return std::string(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(outCount));

@@ -103,8 +103,8 @@ TEST(JobOperations, EachJobChecksItsPathsFirst) {
     RecordingReporter same;
     const std::string sameAsIn = dir / "./in";
     EXPECT_EQ(job.run(in, sameAsIn, same), RunOutcome::EndedEarly);
-    EXPECT_EQ(same.said, (Lines{"error: *E* The output file " + sameAsIn + " is the same file as the input file " +
-                                in + "; nothing was written."}));
+    EXPECT_EQ(same.said, (Lines{"error: *E* The output file " + sameAsIn +
+                                " is the same file as the input file " + in + "; nothing was written."}));
     EXPECT_EQ(ReadAll(in), job.input);
 
     dir.Write("out", "old");

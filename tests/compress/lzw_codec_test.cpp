@@ -59,7 +59,8 @@ Encoded Encode(const Bytes& in, uint32_t capacity = 100000) {
   Bytes input(in);  // exactly sized as well
   Bytes out(capacity);
   int32_t outCount = -1;
-  int32_t r = CompressBuffer(out.data(), capacity, outCount, input.data(), static_cast<uint32_t>(input.size()));
+  int32_t r =
+      CompressBuffer(out.data(), capacity, outCount, input.data(), static_cast<uint32_t>(input.size()));
   EXPECT_GE(outCount, 0);
   EXPECT_LE(static_cast<uint32_t>(outCount), capacity);
   out.resize(static_cast<size_t>(std::max(outCount, 0)));
@@ -82,8 +83,8 @@ Decoded Decode(const Bytes& stream, uint32_t capacity = DECODE_WINDOW, bool acce
   Bytes out(capacity);
   int32_t outCount = -1;
   uint32_t inUsed = 0xFFFFFFFF;
-  int32_t r = DecompressBuffer(out.data(), capacity, outCount, input.data(), static_cast<uint32_t>(input.size()),
-                               inUsed, acceptLeadingZero);
+  int32_t r = DecompressBuffer(out.data(), capacity, outCount, input.data(),
+                               static_cast<uint32_t>(input.size()), inUsed, acceptLeadingZero);
   EXPECT_GE(outCount, 0);
   EXPECT_LE(static_cast<uint32_t>(outCount), capacity);
   EXPECT_LE(inUsed, input.size());
@@ -91,12 +92,13 @@ Decoded Decode(const Bytes& stream, uint32_t capacity = DECODE_WINDOW, bool acce
   return {r, out, inUsed};
 }
 
-Decoded DecodeReference(const Bytes& stream, uint32_t capacity = DECODE_WINDOW, bool acceptLeadingZero = true) {
+Decoded DecodeReference(const Bytes& stream, uint32_t capacity = DECODE_WINDOW,
+                        bool acceptLeadingZero = true) {
   Bytes out(capacity);
   int32_t outCount = -1;
   uint32_t inUsed = 0;
-  int32_t r = lzwref::Decompress(out.data(), capacity, outCount, stream.data(), static_cast<uint32_t>(stream.size()),
-                                 inUsed, acceptLeadingZero);
+  int32_t r = lzwref::Decompress(out.data(), capacity, outCount, stream.data(),
+                                 static_cast<uint32_t>(stream.size()), inUsed, acceptLeadingZero);
   out.resize(static_cast<size_t>(std::max(outCount, 0)));
   return {r, out, inUsed};
 }
@@ -213,9 +215,12 @@ std::string DecimalLines(uint32_t seed, size_t atLeast) {
   while (text.size() < atLeast) {
     uint64_t kind = rng() % 100;
     int64_t v;
-    if (kind < 70) v = static_cast<int64_t>(rng() % 200);
-    else if (kind < 90) v = static_cast<int64_t>(rng() % 100000) - 50000;
-    else v = static_cast<int64_t>(rng());
+    if (kind < 70)
+      v = static_cast<int64_t>(rng() % 200);
+    else if (kind < 90)
+      v = static_cast<int64_t>(rng() % 100000) - 50000;
+    else
+      v = static_cast<int64_t>(rng());
     text += std::to_string(v) + "\n";
   }
   return text;
@@ -308,10 +313,10 @@ const DecodeCase kDecodeCases[] = {
     {"entry_before_clear_readable", PackCodes({97, 98, 99, 258, 257, 300, 256}), true, DECODE_WINDOW, LZW_OK,
      B("abcababa"), 8},
     {"leading_zero_rejected", PackCodes({0, 97, 256}), false, DECODE_WINDOW, LZW_LEADING_ZERO, {}, 2},
-    {"leading_zero_accepted", PackCodes({0, 97, 256}), true, DECODE_WINDOW, LZW_OK, B(std::string_view("\0a", 2)),
-     4},
-    {"zero_later_is_a_byte", PackCodes({97, 0, 256}), false, DECODE_WINDOW, LZW_OK, B(std::string_view("a\0", 2)),
-     4},
+    {"leading_zero_accepted", PackCodes({0, 97, 256}), true, DECODE_WINDOW, LZW_OK,
+     B(std::string_view("\0a", 2)), 4},
+    {"zero_later_is_a_byte", PackCodes({97, 0, 256}), false, DECODE_WINDOW, LZW_OK,
+     B(std::string_view("a\0", 2)), 4},
     {"first_code_clear", PackCodes({257, 97, 256}), true, DECODE_WINDOW, LZW_BAD_DICTIONARY, {}, 2},
     {"first_code_258", PackCodes({258, 256}), true, DECODE_WINDOW, LZW_BAD_DICTIONARY, {}, 2},
     {"first_code_300", PackCodes({300, 256}), true, DECODE_WINDOW, LZW_BAD_DICTIONARY, {}, 2},
@@ -321,13 +326,13 @@ const DecodeCase kDecodeCases[] = {
     {"one_byte_of_empty_stream", Hex("80"), true, DECODE_WINDOW, LZW_TRUNCATED, {}, 1},
     {"cut_before_end_code", Hex("30 98 8C 70"), true, DECODE_WINDOW, LZW_TRUNCATED, B("abc"), 4},
     {"cut_after_first_code", Hex("30 98"), true, DECODE_WINDOW, LZW_TRUNCATED, B("a"), 2},
-    {"cut_file_example", Hex("1B 8E 8C 20 A1 98 80 62 30 05 0C 81 43 70 54"), true, DECODE_WINDOW, LZW_TRUNCATED,
-     B("7:a\n3 10\n2\n7\n"), 15},
+    {"cut_file_example", Hex("1B 8E 8C 20 A1 98 80 62 30 05 0C 81 43 70 54"), true, DECODE_WINDOW,
+     LZW_TRUNCATED, B("7:a\n3 10\n2\n7\n"), 15},
     {"no_end_code", PackCodes({97, 98, 99}), true, DECODE_WINDOW, LZW_TRUNCATED, B("abc"), 4},
     {"chain_to_entry_never_made", PackCodes({97, 300, 98, 259, 256}), true, DECODE_WINDOW, LZW_BAD_DICTIONARY,
      B("aaab"), 5},
-    {"chain_loop", PackCodes({97, 97, 97, 257, 259, 258, 97, 258, 256}), true, DECODE_WINDOW, LZW_BAD_DICTIONARY,
-     B("aaaaaaaaa"), 9},
+    {"chain_loop", PackCodes({97, 97, 97, 257, 259, 258, 97, 258, 256}), true, DECODE_WINDOW,
+     LZW_BAD_DICTIONARY, B("aaaaaaaaa"), 9},
     {"output_one_byte_short", Hex("30 98 8C 70 00"), true, 2, LZW_OUTPUT_FULL, B("ab"), 4},
     {"output_short_multi_byte_string", Hex("30 C0 8C 30 00"), true, 2, LZW_OUTPUT_FULL, B("a"), 3},
     {"output_one_byte_short_aaaa", Hex("30 C0 8C 30 00"), true, 3, LZW_OUTPUT_FULL, B("aaa"), 4},
@@ -424,10 +429,9 @@ TEST(LzwDecode, StreamsFollowOneAnother) {
 // Widths and limits
 
 TEST(LzwWidths, WidthTable) {
-  const std::pair<uint32_t, uint32_t> bounds[] = {{1, 9},       {254, 9},     {255, 10},    {766, 10},
-                                                  {767, 11},    {1790, 11},   {1791, 12},   {3838, 12},
-                                                  {3839, 13},   {7934, 13},   {7935, 14},   {16126, 14},
-                                                  {16127, 15},  {32510, 15}};
+  const std::pair<uint32_t, uint32_t> bounds[] = {
+      {1, 9},     {254, 9},   {255, 10},  {766, 10},  {767, 11},   {1790, 11},  {1791, 12},
+      {3838, 12}, {3839, 13}, {7934, 13}, {7935, 14}, {16126, 14}, {16127, 15}, {32510, 15}};
   for (auto [position, width] : bounds) EXPECT_EQ(WidthAt(position), width) << position;
 }
 
@@ -438,8 +442,8 @@ TEST(LzwWidths, The255thCodeIsTheFirstTenBitOne) {
   Encoded e = Encode(block);
   ASSERT_EQ(e.result, LZW_OK);
   for (uint32_t i = 1; i <= 254; ++i) ASSERT_EQ(BitsAt(e.stream, (i - 1) * 9, 9), i) << i;
-  EXPECT_EQ(BitsAt(e.stream, 254 * 9, 10), 255u);      // position 255, 10 bits
-  EXPECT_EQ(BitsAt(e.stream, 254 * 9 + 10, 10), 0u);   // position 256
+  EXPECT_EQ(BitsAt(e.stream, 254 * 9, 10), 255u);       // position 255, 10 bits
+  EXPECT_EQ(BitsAt(e.stream, 254 * 9 + 10, 10), 0u);    // position 256
   EXPECT_EQ(BitsAt(e.stream, 254 * 9 + 20, 10), 256u);  // end code
   EXPECT_EQ(e.stream.size(), (254 * 9 + 30 + 7) / 8u);
   EXPECT_EQ(Decode(e.stream), (Decoded{LZW_OK, block, static_cast<uint32_t>(e.stream.size())}));
@@ -575,8 +579,9 @@ TEST(LzwProperty, DecimalAlphabetAndOtherBytesMatchReference) {
       SCOPED_TRACE(std::to_string(otherPercent) + "% other bytes, " + std::to_string(size) + " bytes");
       Bytes block(size);
       for (auto& b : block) {
-        b = static_cast<int>(rng() % 100) < otherPercent ? static_cast<uint8_t>(rng())
-                                                         : static_cast<uint8_t>(alphabet[rng() % alphabet.size()]);
+        b = static_cast<int>(rng() % 100) < otherPercent
+                ? static_cast<uint8_t>(rng())
+                : static_cast<uint8_t>(alphabet[rng() % alphabet.size()]);
       }
       const Encoded e = Encode(block, 400000);
       const Encoded r = EncodeReference(block, 400000);
@@ -717,11 +722,14 @@ TEST(LzwTables, ThreadsCodeIndependently) {
         Bytes out(40000);
         int32_t n = 0;
         if (CompressBuffer(out.data(), 40000, n, b.data(), static_cast<uint32_t>(b.size())) != 0 ||
-            !std::equal(s.begin(), s.end(), out.begin(), out.begin() + n) || static_cast<size_t>(n) != s.size())
+            !std::equal(s.begin(), s.end(), out.begin(), out.begin() + n) ||
+            static_cast<size_t>(n) != s.size())
           ++failures[t];
         uint32_t used = 0;
-        if (DecompressBuffer(out.data(), 40000, n, s.data(), static_cast<uint32_t>(s.size()), used, true) != 0 ||
-            !std::equal(b.begin(), b.end(), out.begin(), out.begin() + n) || static_cast<size_t>(n) != b.size())
+        if (DecompressBuffer(out.data(), 40000, n, s.data(), static_cast<uint32_t>(s.size()), used, true) !=
+                0 ||
+            !std::equal(b.begin(), b.end(), out.begin(), out.begin() + n) ||
+            static_cast<size_t>(n) != b.size())
           ++failures[t];
       }
     });

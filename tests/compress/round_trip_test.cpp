@@ -59,15 +59,23 @@ Generated Generate(uint64_t seed, int kLines) {
     const uint64_t r = random();
     int64_t k = previous;
     switch (r % 10) {
-      case 0: k = static_cast<int64_t>(static_cast<uint64_t>(previous) - (r >> 8) % 3000000); break;
-      case 1: k = -static_cast<int64_t>((r >> 8) % 1000000000000); break;
-      case 2: k = static_cast<int64_t>(r >> 2); break;
+      case 0:
+        k = static_cast<int64_t>(static_cast<uint64_t>(previous) - (r >> 8) % 3000000);
+        break;
+      case 1:
+        k = -static_cast<int64_t>((r >> 8) % 1000000000000);
+        break;
+      case 2:
+        k = static_cast<int64_t>(r >> 2);
+        break;
       case 3: {
         const int64_t extremes[] = {kMin, kMax, 0, -1, kMin + 1, int64_t{1} << 62};
         k = extremes[(r >> 8) % 6];
         break;
       }
-      default: k = static_cast<int64_t>(static_cast<uint64_t>(previous) + (r >> 8) % 100000 + 1); break;
+      default:
+        k = static_cast<int64_t>(static_cast<uint64_t>(previous) + (r >> 8) % 100000 + 1);
+        break;
     }
 
     // How the line writes it: at the base n, below it (taken as if at the base n), or as a smaller k
@@ -77,8 +85,11 @@ Generated Generate(uint64_t seed, int kLines) {
     int64_t written = k;
     int32_t n = kBaseN;
     switch (q % 4) {
-      case 0: break;
-      case 1: n = kBaseN - 1 - static_cast<int32_t>((q >> 8) % 50); break;
+      case 0:
+        break;
+      case 1:
+        n = kBaseN - 1 - static_cast<int32_t>((q >> 8) % 50);
+        break;
       default:
         if (k == 0) {
           written = static_cast<int64_t>((q >> 8) % 1000) * 2 + 1;
@@ -92,7 +103,8 @@ Generated Generate(uint64_t seed, int kLines) {
     }
     g.input += std::to_string(written) + " " + std::to_string(n) + (i % 3 == 0 ? "\r\n" : "\n");
     g.differences +=
-        std::to_string(static_cast<int64_t>(static_cast<uint64_t>(k) - static_cast<uint64_t>(previous))) + "\n";
+        std::to_string(static_cast<int64_t>(static_cast<uint64_t>(k) - static_cast<uint64_t>(previous))) +
+        "\n";
     if (k > 0) {
       g.normalised += std::to_string(k >> zeros) + " " + std::to_string(kBaseN + zeros) + "\r\n";
     } else {
@@ -181,8 +193,8 @@ TEST(RoundTripTest, LargestBlockIsReadBack) {
   EXPECT_EQ(blocks[0].substr(29999), "-9223372036854775808\n");
 
   const std::string out = bench.dir / "out.txt";
-  EXPECT_EQ(bench.Expand(compressed, out),
-            (Lines{"Expansion started " + compressed, "14999 lines processed", "Expansion finished " + compressed}));
+  EXPECT_EQ(bench.Expand(compressed, out), (Lines{"Expansion started " + compressed, "14999 lines processed",
+                                                  "Expansion finished " + compressed}));
   EXPECT_EQ(ReadAll(out), expected);
 }
 

@@ -31,23 +31,34 @@ enum class Op { Union, Intersect, NotIntersect, SetNewP, ExtractK, Compress, Exp
 
 const char* OpName(Op op) {
   switch (op) {
-    case Op::Union: return "Union";
-    case Op::Intersect: return "Intersect";
-    case Op::NotIntersect: return "NotIntersect";
-    case Op::SetNewP: return "SetNewP";
-    case Op::ExtractK: return "ExtractK";
-    case Op::Compress: return "Compress";
-    case Op::Expand: return "Expand";
+    case Op::Union:
+      return "Union";
+    case Op::Intersect:
+      return "Intersect";
+    case Op::NotIntersect:
+      return "NotIntersect";
+    case Op::SetNewP:
+      return "SetNewP";
+    case Op::ExtractK:
+      return "ExtractK";
+    case Op::Compress:
+      return "Compress";
+    case Op::Expand:
+      return "Expand";
   }
   return "?";
 }
 
 const char* CallName(IoCall call) {
   switch (call) {
-    case IoCall::Open: return "open";
-    case IoCall::Read: return "read";
-    case IoCall::Write: return "write";
-    case IoCall::Close: return "close";
+    case IoCall::Open:
+      return "open";
+    case IoCall::Read:
+      return "read";
+    case IoCall::Write:
+      return "write";
+    case IoCall::Close:
+      return "close";
   }
   return "?";
 }
@@ -108,13 +119,27 @@ class FaultSweepTest : public ::testing::TestWithParam<Op> {
     form.checks[IDC_KEEP_LARGER_P] = true;
     CKelvaraView view(form);
     switch (op) {
-      case Op::Union: view.OnUnion(); break;
-      case Op::Intersect: view.OnIntersect(); break;
-      case Op::NotIntersect: view.OnNotIntersect(); break;
-      case Op::SetNewP: view.OnSetNewP(); break;
-      case Op::ExtractK: view.OnExtractK(); break;
-      case Op::Compress: view.OnCompress(); break;
-      case Op::Expand: view.OnExpand(); break;
+      case Op::Union:
+        view.OnUnion();
+        break;
+      case Op::Intersect:
+        view.OnIntersect();
+        break;
+      case Op::NotIntersect:
+        view.OnNotIntersect();
+        break;
+      case Op::SetNewP:
+        view.OnSetNewP();
+        break;
+      case Op::ExtractK:
+        view.OnExtractK();
+        break;
+      case Op::Compress:
+        view.OnCompress();
+        break;
+      case Op::Expand:
+        view.OnExpand();
+        break;
     }
     form.Finish(view);
     RunResult result;
@@ -193,8 +218,8 @@ TEST_P(FaultSweepTest, EveryCallStruckFailsTheRunOrIsRetried) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllOperations, FaultSweepTest,
-                         ::testing::Values(Op::Union, Op::Intersect, Op::NotIntersect, Op::SetNewP, Op::ExtractK,
-                                           Op::Compress, Op::Expand),
+                         ::testing::Values(Op::Union, Op::Intersect, Op::NotIntersect, Op::SetNewP,
+                                           Op::ExtractK, Op::Compress, Op::Expand),
                          [](const auto& info) { return std::string(OpName(info.param)); });
 
 }  // namespace

@@ -23,7 +23,8 @@ using kelvara::testing::ReadAll;
 using kelvara::testing::ScratchDir;
 
 constexpr const char* kReadAlreadyOpen = "CEBinFile::sglReadOpen - request to open an file already opened.";
-constexpr const char* kWriteAlreadyOpen = "CEBinFile::sglWriteOpenNew - request to open an file already opened.";
+constexpr const char* kWriteAlreadyOpen =
+    "CEBinFile::sglWriteOpenNew - request to open an file already opened.";
 
 enum class Mode { kRead, kWriteNew, kTextWrite };
 
@@ -235,9 +236,11 @@ INSTANTIATE_TEST_SUITE_P(BinFile, SecondOpen,
                          ::testing::Values(SecondOpenCase{Mode::kRead, Mode::kRead, kReadAlreadyOpen},
                                            SecondOpenCase{Mode::kRead, Mode::kWriteNew, kWriteAlreadyOpen},
                                            SecondOpenCase{Mode::kWriteNew, Mode::kRead, kReadAlreadyOpen},
-                                           SecondOpenCase{Mode::kWriteNew, Mode::kWriteNew, kWriteAlreadyOpen}),
+                                           SecondOpenCase{Mode::kWriteNew, Mode::kWriteNew,
+                                                          kWriteAlreadyOpen}),
                          [](const auto& info) {
-                           return std::string(ModeName(info.param.first)) + "Then" + ModeName(info.param.second);
+                           return std::string(ModeName(info.param.first)) + "Then" +
+                                  ModeName(info.param.second);
                          });
 
 struct BinOpenFailureCase {
@@ -263,16 +266,19 @@ TEST_P(BinOpenFailures, ReportTheSystemText) {
 
 INSTANTIATE_TEST_SUITE_P(
     BinFile, BinOpenFailures,
-    ::testing::Values(
-        BinOpenFailureCase{"ReadMissingFile", Mode::kRead, [](const ScratchDir& d) { return d / "missing.bin"; }, ENOENT},
-        BinOpenFailureCase{"ReadDirectory", Mode::kRead, [](const ScratchDir& d) { return d.path().string(); }, EISDIR},
-        BinOpenFailureCase{"ReadEmptyPath", Mode::kRead, [](const ScratchDir&) { return std::string(); }, ENOENT},
-        // A folder under the name is left in place and reported as one.
-        BinOpenFailureCase{"WriteOverDirectory", Mode::kWriteNew, [](const ScratchDir& d) { return d.path().string(); },
-                        EISDIR},
-        BinOpenFailureCase{"WriteEmptyPath", Mode::kWriteNew, [](const ScratchDir&) { return std::string(); }, ENOENT},
-        BinOpenFailureCase{"WriteInMissingFolder", Mode::kWriteNew,
-                        [](const ScratchDir& d) { return d / "no/such/out.bin"; }, ENOENT}),
+    ::testing::Values(BinOpenFailureCase{"ReadMissingFile", Mode::kRead,
+                                         [](const ScratchDir& d) { return d / "missing.bin"; }, ENOENT},
+                      BinOpenFailureCase{"ReadDirectory", Mode::kRead,
+                                         [](const ScratchDir& d) { return d.path().string(); }, EISDIR},
+                      BinOpenFailureCase{"ReadEmptyPath", Mode::kRead,
+                                         [](const ScratchDir&) { return std::string(); }, ENOENT},
+                      // A folder under the name is left in place and reported as one.
+                      BinOpenFailureCase{"WriteOverDirectory", Mode::kWriteNew,
+                                         [](const ScratchDir& d) { return d.path().string(); }, EISDIR},
+                      BinOpenFailureCase{"WriteEmptyPath", Mode::kWriteNew,
+                                         [](const ScratchDir&) { return std::string(); }, ENOENT},
+                      BinOpenFailureCase{"WriteInMissingFolder", Mode::kWriteNew,
+                                         [](const ScratchDir& d) { return d / "no/such/out.bin"; }, ENOENT}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Deleting and creating afresh is not emptying in place: another name of the old file (a hard link)

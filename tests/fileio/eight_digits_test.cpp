@@ -47,8 +47,19 @@ void ExpectAsPlain(const char* bytes) {
 
 TEST(EightDigits, ReadAsThePlainLoop) {
   const char* const table[] = {
-      "00000000", "99999999", "12345678", "01234567", "1234567 ", "1\n345678", "/0000000", ":9999999",
-      "9/:0\x80\xff 0", "7\xf0\xff\xff\xff\xff\xff\xff", "87654321", "0000000/", "9999999:",
+      "00000000",
+      "99999999",
+      "12345678",
+      "01234567",
+      "1234567 ",
+      "1\n345678",
+      "/0000000",
+      ":9999999",
+      "9/:0\x80\xff 0",
+      "7\xf0\xff\xff\xff\xff\xff\xff",
+      "87654321",
+      "0000000/",
+      "9999999:",
       "\xb0\xb9\xb0\xb9\xb0\xb9\xb0\xb9",  // digits with the high bit set
   };
   for (const char* bytes : table) ExpectAsPlain(bytes);

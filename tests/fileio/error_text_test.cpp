@@ -24,7 +24,7 @@ TEST(ErrorText, KnownNumbersGiveTheSystemTextOthersTheFallback) {
       {ENOSPC, "No space left on device"},
       {EISDIR, "Is a directory"},
       {EEXIST, "File exists"},
-      {0, kelvara::kUnknownErrorText},       // no error at all has no description
+      {0, kelvara::kUnknownErrorText},  // no error at all has no description
       {-1, kelvara::kUnknownErrorText},
       {41, kelvara::kUnknownErrorText},      // a gap in the system's numbering
       {100000, kelvara::kUnknownErrorText},  // strerror would invent "Unknown error 100000"

@@ -14,8 +14,8 @@
 #include "fileio/line_copier.h"
 #include "fileio/text_file.h"
 #include "fileio/text_writer.h"
-#include "support/scratch_dir.h"
 #include "support/linux_only.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -33,14 +33,30 @@ std::string AwkwardText(size_t bytes, unsigned seed) {
   std::string text;
   while (text.size() < bytes) {
     switch (random() % 12) {
-      case 0: text += "\r\n"; break;
-      case 1: text += std::to_string(random()) + " 7\n"; break;
-      case 2: text += std::to_string(random()) + "\r 7\r\n"; break;
-      case 3: text += std::string(386 + random() % 6, 'x') + "\r\n"; break;
-      case 4: text += std::string(random() % 900, 'y') + "\r\n"; break;
-      case 5: text += std::to_string(random()) + '\0' + "after NUL\r\n"; break;
-      case 6: text += "\r"; break;
-      default: text += std::to_string(random()) + " 100\r\n"; break;
+      case 0:
+        text += "\r\n";
+        break;
+      case 1:
+        text += std::to_string(random()) + " 7\n";
+        break;
+      case 2:
+        text += std::to_string(random()) + "\r 7\r\n";
+        break;
+      case 3:
+        text += std::string(386 + random() % 6, 'x') + "\r\n";
+        break;
+      case 4:
+        text += std::string(random() % 900, 'y') + "\r\n";
+        break;
+      case 5:
+        text += std::to_string(random()) + '\0' + "after NUL\r\n";
+        break;
+      case 6:
+        text += "\r";
+        break;
+      default:
+        text += std::to_string(random()) + " 100\r\n";
+        break;
     }
   }
   return text + "12345 100";
@@ -52,7 +68,8 @@ std::vector<std::string> ReadAllLines(const std::string& path, size_t blockSize)
   EXPECT_TRUE(file.OpenRead());
   std::vector<std::string> reads;
   std::string line;
-  while (file.ReadLine(line) && (!line.empty() || file.BytesConsumed() < file.FileSize())) reads.push_back(line);
+  while (file.ReadLine(line) && (!line.empty() || file.BytesConsumed() < file.FileSize()))
+    reads.push_back(line);
   return reads;
 }
 
@@ -74,7 +91,8 @@ TEST(LineView, ReadsAsReadLineAtEveryBlockSize) {
   const std::string path = dir.Write("awkward.txt", AwkwardText(300 * 1024, 5));
   const std::vector<std::string> reference = ReadAllLines(path, TextFileC::kDefaultBlockSize);
   ASSERT_GT(reference.size(), 3000u);
-  for (size_t blockSize : {size_t{1}, size_t{2}, size_t{7}, size_t{390}, size_t{4099}, TextFileC::kDefaultBlockSize}) {
+  for (size_t blockSize :
+       {size_t{1}, size_t{2}, size_t{7}, size_t{390}, size_t{4099}, TextFileC::kDefaultBlockSize}) {
     EXPECT_TRUE(ReadAllViews(path, blockSize) == reference) << "block size " << blockSize;
   }
 }
@@ -129,7 +147,9 @@ TEST(CrLfLines, StopsAtTheFirstLineOfAnyOtherKind) {
   } cases[] = {{"1 2\r\n3 4\n5 6\r\n", "1 2\r\n", "3 4\n"},
                {"\r\n\r\na\rb\r\n", "\r\n\r\n", "a\rb\n"},
                {std::string("1\r\n2\0\r\n", 7), "1\r\n", "2"},
-               {"1\r\n\x1a" "2\r\n", "1\r\n", ""},
+               {"1\r\n\x1a"
+                "2\r\n",
+                "1\r\n", ""},
                {std::string(388, 'y') + "\r\n" + longLine + "\r\n", std::string(388, 'y') + "\r\n", longLine},
                {"last line\r\nno line end", "last line\r\n", "no line end"}};
   for (const auto& c : cases) {
@@ -249,7 +269,8 @@ TEST(TextWriterWriteLine, WritesAsWriteWithAnLfAtEveryBufferSize) {
   std::mt19937 random(3);
   std::vector<std::string> texts;
   for (int i = 0; i < 150; ++i) texts.push_back(std::string(random() % 70, static_cast<char>('a' + i % 26)));
-  for (size_t bufferSize : {size_t{1}, size_t{2}, size_t{3}, size_t{17}, size_t{64}, TextWriter::kDefaultBufferSize}) {
+  for (size_t bufferSize :
+       {size_t{1}, size_t{2}, size_t{3}, size_t{17}, size_t{64}, TextWriter::kDefaultBufferSize}) {
     TextWriter viaWrite(OpenForWriting(dir / "write.txt"), bufferSize);
     TextWriter viaWriteLine(OpenForWriting(dir / "line.txt"), bufferSize);
     for (const std::string& text : texts) {
@@ -277,7 +298,8 @@ TEST(TextWriterWriteLine, AfterCloseIsAnError) {
 TEST(LineCopierViews, CopiesViewsAsTheLinesTheyStandFor) {
   ScratchDir dir;
   const std::string piece(TextFileC::kMaxReadChars, 'p');
-  const std::vector<std::string> lines = {"1 2\n", "\n", "cut at NUL", "3 4\n", piece, "rest of it\n", "last"};
+  const std::vector<std::string> lines = {"1 2\n", "\n",           "cut at NUL", "3 4\n",
+                                          piece,   "rest of it\n", "last"};
   TextWriter strings(OpenForWriting(dir / "strings.txt"));
   TextWriter views(OpenForWriting(dir / "views.txt"));
   LineCopier viaStrings(strings);
@@ -290,8 +312,7 @@ TEST(LineCopierViews, CopiesViewsAsTheLinesTheyStandFor) {
   }
   ASSERT_EQ(strings.Close(), 0);
   ASSERT_EQ(views.Close(), 0);
-  const std::string expected =
-      "1 2\r\n\r\ncut at NUL\r\n3 4\r\n" + piece + "rest of it\r\nlast";
+  const std::string expected = "1 2\r\n\r\ncut at NUL\r\n3 4\r\n" + piece + "rest of it\r\nlast";
   EXPECT_EQ(ReadAll(dir / "strings.txt"), expected);
   EXPECT_EQ(ReadAll(dir / "views.txt"), expected);
 }

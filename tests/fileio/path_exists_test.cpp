@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "support/scratch_dir.h"
 #include "support/linux_only.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -25,19 +25,19 @@ TEST(PathExists, OnlyStarAndQuestionMarkAreWildcards) {
   dir.Write("data.txt", "x");
   dir.Write("back\\slash.txt", "x");
   const LiteralCase cases[] = {
-      {"log[1]*", true},         // the brackets are part of the name
+      {"log[1]*", true},  // the brackets are part of the name
       {"log[1].tx?", true},
       {"lo?[1].txt", true},
-      {"dat[a].tx?", false},     // not a class that would match "data.txt"
+      {"dat[a].tx?", false},  // not a class that would match "data.txt"
       {"[d]*", false},
-      {"back\\sl*", true},       // a backslash is an ordinary character of the name
+      {"back\\sl*", true},  // a backslash is an ordinary character of the name
       {"back\\s?ash.txt", true},
       {"backsl*", false},
       {"*", true},
       {"**.txt", true},
-      {"*a*a*", true},           // "data.txt"
+      {"*a*a*", true},  // "data.txt"
       {"*a*a*a*", false},
-      {"d*t", true},             // "data.txt"
+      {"d*t", true},  // "data.txt"
       {"d*x", false},
   };
   for (const LiteralCase& c : cases) EXPECT_EQ(kelvara::PathExists(dir / c.pattern), c.exists) << c.pattern;

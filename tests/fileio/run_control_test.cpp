@@ -94,12 +94,15 @@ class BlockedRead : public ::testing::Test {
     for (int i = 0; i < 10000; ++i) {
       std::string where;
       std::getline(std::ifstream(wchan), where);
-      if (where.find("pipe_read") != std::string::npos || where.find("pipe_wait") != std::string::npos) return;
+      if (where.find("pipe_read") != std::string::npos || where.find("pipe_wait") != std::string::npos)
+        return;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     FAIL() << "the reader never waited in its read";
   }
-  void Send(const std::string& text) { ASSERT_EQ(write(feed_, text.data(), text.size()), ssize_t(text.size())); }
+  void Send(const std::string& text) {
+    ASSERT_EQ(write(feed_, text.data(), text.size()), ssize_t(text.size()));
+  }
   void Interrupt() {
     const int before = g_signalsTaken.load();
     pthread_kill(reader_.native_handle(), SIGUSR1);

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fileio/error_text.h"
-#include "support/scratch_dir.h"
 #include "support/linux_only.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ std::string Xs(size_t count) { return std::string(count, 'x'); }
 
 struct ReadCase {
   const char* name;
-  std::string bytes;                // the file on disk
-  std::vector<std::string> reads;   // what the reads yield before the data ends
+  std::string bytes;               // the file on disk
+  std::vector<std::string> reads;  // what the reads yield before the data ends
 };
 
 const std::vector<ReadCase>& ReadCases() {
@@ -53,7 +53,10 @@ const std::vector<ReadCase>& ReadCases() {
       {"CrAtEndOfFileStaysCr", "a\r", {"a\r"}},
       {"CrBeforeCrLf", "a\r\r\n", {"a\r\n"}},
       {"CrBeforeCtrlZ", "a\r\x1A", {"a\r"}},
-      {"CtrlZEndsFileMidLine", "ab\x1A" "cd\r\nef\r\n", {"ab"}},
+      {"CtrlZEndsFileMidLine",
+       "ab\x1A"
+       "cd\r\nef\r\n",
+       {"ab"}},
       {"CtrlZAtLineStart", "ab\r\n\x1A\r\ncd\r\n", {"ab\n"}},
       {"Line388ArrivesWhole", Xs(388) + "\r\n", {Xs(388) + "\n"}},
       {"Line389SplitsBeforeLf", Xs(389) + "\r\n", {Xs(389), "\n"}},
@@ -65,7 +68,11 @@ const std::vector<ReadCase>& ReadCases() {
       {"NulCutsTheRead", "ab\0cd\r\nef\r\n"s, {"ab", "ef\n"}},
       {"NulAtLineStartReadsEmpty", "\0abc\r\nef\r\n"s, {"", "ef\n"}},
       {"NulInLongLineCutsOnlyItsRead", Xs(10) + "\0"s + Xs(400) + "\r\n", {Xs(10), Xs(22) + "\n"}},
-      {"OtherControlsAreText", "a\tb\x01\x1B\x1F" "c\r\n", {"a\tb\x01\x1B\x1F" "c\n"}},
+      {"OtherControlsAreText",
+       "a\tb\x01\x1B\x1F"
+       "c\r\n",
+       {"a\tb\x01\x1B\x1F"
+        "c\n"}},
       {"HighBytesAreText", "\xE9t\xE9 \xFF\r\n", {"\xE9t\xE9 \xFF\n"}},
   };
   return cases;
@@ -86,13 +93,14 @@ TEST_P(ReadRules, YieldsTheLinesThenEmptyReadsForever) {
   EXPECT_EQ(file.ReadError(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TextFile, ReadRules,
-    ::testing::Combine(::testing::ValuesIn(ReadCases()),
-                       ::testing::Values(size_t{1}, size_t{2}, size_t{7}, TextFileC::kDefaultBlockSize)),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + "_Block" + std::to_string(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(TextFile, ReadRules,
+                         ::testing::Combine(::testing::ValuesIn(ReadCases()),
+                                            ::testing::Values(size_t{1}, size_t{2}, size_t{7},
+                                                              TextFileC::kDefaultBlockSize)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_Block" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
 
 TEST(TextFile, ReadLineWithoutStreamFailsAndKeepsTheString) {
   ScratchDir dir;
@@ -174,13 +182,16 @@ TEST_P(OpenFailures, ReportTheSystemText) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextFile, OpenFailures,
-    ::testing::Values(
-        OpenFailureCase{"ReadMissingFile", false, [](const ScratchDir& d) { return d / "missing.txt"; }, ENOENT},
-        OpenFailureCase{"ReadDirectory", false, [](const ScratchDir& d) { return d.path().string(); }, EISDIR},
-        OpenFailureCase{"ReadEmptyPath", false, [](const ScratchDir&) { return std::string(); }, ENOENT},
-        OpenFailureCase{"WriteDirectory", true, [](const ScratchDir& d) { return d.path().string(); }, EISDIR},
-        OpenFailureCase{"WriteInMissingFolder", true,
-                        [](const ScratchDir& d) { return d / "no/such/out.txt"; }, ENOENT}),
+    ::testing::Values(OpenFailureCase{"ReadMissingFile", false,
+                                      [](const ScratchDir& d) { return d / "missing.txt"; }, ENOENT},
+                      OpenFailureCase{"ReadDirectory", false,
+                                      [](const ScratchDir& d) { return d.path().string(); }, EISDIR},
+                      OpenFailureCase{"ReadEmptyPath", false, [](const ScratchDir&) { return std::string(); },
+                                      ENOENT},
+                      OpenFailureCase{"WriteDirectory", true,
+                                      [](const ScratchDir& d) { return d.path().string(); }, EISDIR},
+                      OpenFailureCase{"WriteInMissingFolder", true,
+                                      [](const ScratchDir& d) { return d / "no/such/out.txt"; }, ENOENT}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextFile, OpenWriteEmptiesAnExistingFileAndCreatesAMissingOne) {
@@ -301,17 +312,19 @@ TEST_P(ExistsRule, FollowsTheDirectorySearch) {
   EXPECT_EQ(DosObjC(path).Exists(), testCase.exists) << path;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DosObj, ExistsRule,
-    ::testing::Values(ExistsCase{"EmptyPath", "", false}, ExistsCase{"File", "data.txt", true},
-                      ExistsCase{"Missing", "other.txt", false}, ExistsCase{"Directory", "sub", true},
-                      ExistsCase{"DanglingLinkIsAnEntry", "dangling", true},
-                      ExistsCase{"StarMatches", "*.txt", true}, ExistsCase{"StarMatchesNothing", "*.zip", false},
-                      ExistsCase{"QuestionMarkMatches", "dat?.txt", true},
-                      ExistsCase{"QuestionMarkIsOneCharacter", "da?.txt", false},
-                      ExistsCase{"WildcardInFolderPartFails", "s*/x", false},
-                      ExistsCase{"StarInEmptyFolderFindsDotEntries", "sub/*", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DosObj, ExistsRule,
+                         ::testing::Values(ExistsCase{"EmptyPath", "", false},
+                                           ExistsCase{"File", "data.txt", true},
+                                           ExistsCase{"Missing", "other.txt", false},
+                                           ExistsCase{"Directory", "sub", true},
+                                           ExistsCase{"DanglingLinkIsAnEntry", "dangling", true},
+                                           ExistsCase{"StarMatches", "*.txt", true},
+                                           ExistsCase{"StarMatchesNothing", "*.zip", false},
+                                           ExistsCase{"QuestionMarkMatches", "dat?.txt", true},
+                                           ExistsCase{"QuestionMarkIsOneCharacter", "da?.txt", false},
+                                           ExistsCase{"WildcardInFolderPartFails", "s*/x", false},
+                                           ExistsCase{"StarInEmptyFolderFindsDotEntries", "sub/*", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DosObj, WildcardWithoutFolderSearchesTheCurrentOne) {
   ScratchDir dir;

@@ -68,7 +68,8 @@ std::vector<std::string> ReadToEnd(const std::string& path, size_t blockSize) {
   std::vector<std::string> reads;
   std::string line;
   // A NUL at a line start reads as empty before the real end: stop only at the file's end.
-  while (file.ReadLine(line) && (!line.empty() || file.BytesConsumed() < file.FileSize())) reads.push_back(line);
+  while (file.ReadLine(line) && (!line.empty() || file.BytesConsumed() < file.FileSize()))
+    reads.push_back(line);
   EXPECT_EQ(file.ReadError(), 0);
   return reads;
 }
@@ -79,7 +80,8 @@ TEST(TextReaderPaths, AllBlockSizesReadMixedTextAlike) {
   const std::string path = dir.Write("mixed.txt", MixedText(700 * 1024, 7, false));
   const std::vector<std::string> reference = ReadToEnd(path, 1);
   ASSERT_GT(reference.size(), 10000u);
-  for (size_t blockSize : {size_t{7}, size_t{64}, size_t{4099}, TextFileC::kDefaultBlockSize, size_t{1} << 20}) {
+  for (size_t blockSize :
+       {size_t{7}, size_t{64}, size_t{4099}, TextFileC::kDefaultBlockSize, size_t{1} << 20}) {
     EXPECT_TRUE(ReadToEnd(path, blockSize) == reference) << "block size " << blockSize;
   }
 }
@@ -108,10 +110,11 @@ TEST(TextReaderPaths, CleanTextReadsBackAsWritten) {
 TEST(TextReaderPaths, VectorScansMatchThePlainScan) {
   using kelvara::detail::LineBreakScan;
   const LineBreakScan plain = kelvara::detail::ScanLineBreaksBytes();
-  std::vector<std::pair<const char*, LineBreakScan>> scans = {{"sse2", kelvara::detail::ScanLineBreaksSse2()},
-                                                               {"avx2", kelvara::detail::ScanLineBreaksAvx2()}};
+  std::vector<std::pair<const char*, LineBreakScan>> scans = {
+      {"sse2", kelvara::detail::ScanLineBreaksSse2()}, {"avx2", kelvara::detail::ScanLineBreaksAvx2()}};
   std::mt19937 random(3);
-  const char alphabet[] = {'\r', '\n', '\r', '\n', 'a', '7', ' ', '\0', '\t', '\x1A', '\x1F', ' ', '\x80', '\xFF'};
+  const char alphabet[] = {'\r', '\n', '\r',   '\n',   'a', '7',    ' ',
+                           '\0', '\t', '\x1A', '\x1F', ' ', '\x80', '\xFF'};
   std::vector<char> block(1000 + kelvara::kLineBreakScanPadding);
   std::vector<uint32_t> expected(1000 + kelvara::kLineBreakScanSlack);
   std::vector<uint32_t> actual(expected.size());

@@ -45,9 +45,12 @@ std::string LineEndRichText(size_t bytes, unsigned seed) {
   std::string text;
   while (text.size() < bytes) {
     const unsigned kind = random() % 8;
-    if (kind == 0) text += std::string(1 + random() % 4, '\n');
-    else if (kind == 1) text += std::string(random() % 300, 'w');
-    else text += std::to_string(random()) + '\n';
+    if (kind == 0)
+      text += std::string(1 + random() % 4, '\n');
+    else if (kind == 1)
+      text += std::string(random() % 300, 'w');
+    else
+      text += std::to_string(random()) + '\n';
   }
   return text;
 }
@@ -59,7 +62,8 @@ TEST(TextWriter, LineEndsConvertAcrossBufferEndsAndPieceBoundaries) {
   ScratchDir dir;
   const std::string text = LineEndRichText(40000, 17) + "no line end at the end";
   const std::string expected = WithCrLf(text);
-  for (size_t bufferSize : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}, TextWriter::kDefaultBufferSize}) {
+  for (size_t bufferSize :
+       {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}, TextWriter::kDefaultBufferSize}) {
     const std::string path = dir / ("out-" + std::to_string(bufferSize) + ".txt");
     TextWriter writer(OpenForWriting(path), bufferSize);
     std::mt19937 random(static_cast<unsigned>(bufferSize));
@@ -146,7 +150,8 @@ TEST(TextWriter, SmallCasesOfLineEnds) {
 TEST(TextWriter, LargeWritesArriveWholeAndInOrder) {
   ScratchDir dir;
   std::string block;
-  for (int i = 0; block.size() < 3 * TextWriter::kDefaultBufferSize + 12345; ++i) block += std::to_string(i) + " 1000\n";
+  for (int i = 0; block.size() < 3 * TextWriter::kDefaultBufferSize + 12345; ++i)
+    block += std::to_string(i) + " 1000\n";
   const std::string path = dir / "out.txt";
   TextWriter writer(OpenForWriting(path));
   writer.Write("head\n");
@@ -261,9 +266,16 @@ TEST(TextWriter, LineStartFollowsTheLastCharacter) {
 }
 
 std::vector<int64_t> Int64Table() {
-  std::vector<int64_t> values = {0, 1, -1, 9, -9, std::numeric_limits<int64_t>::max(),
-                                 std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min() + 1,
-                                 std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(),
+  std::vector<int64_t> values = {0,
+                                 1,
+                                 -1,
+                                 9,
+                                 -9,
+                                 std::numeric_limits<int64_t>::max(),
+                                 std::numeric_limits<int64_t>::min(),
+                                 std::numeric_limits<int64_t>::min() + 1,
+                                 std::numeric_limits<int32_t>::max(),
+                                 std::numeric_limits<int32_t>::min(),
                                  int64_t{std::numeric_limits<uint32_t>::max()} + 1};
   // Every digit count, at both of its ends, for both signs.
   for (int64_t power = 10;; power *= 10) {

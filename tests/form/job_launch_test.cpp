@@ -92,7 +92,8 @@ TEST_P(LaunchTest, BusyIsRaisedBeforeTheWorkerRunsSoASecondLaunchIsRefused) {
   view.OnExit();
   EXPECT_EQ(form.boxes.size(), 3u);
   for (const auto& box : form.boxes) {
-    EXPECT_EQ(box.text, "Please wait until the current operation is completed (or aborted) before continuing");
+    EXPECT_EQ(box.text,
+              "Please wait until the current operation is completed (or aborted) before continuing");
   }
   EXPECT_EQ(form.reads[IDC_INFILE1], readsBefore);
   EXPECT_EQ(view.GetActivityText(), "still here");

@@ -7,8 +7,8 @@
 #include "form/control_ids.h"
 #include "form/kelvara_view.h"
 #include "support/fake_form.h"
-#include "support/scratch_dir.h"
 #include "support/linux_only.h"
+#include "support/scratch_dir.h"
 
 namespace kelvara {
 namespace {
@@ -38,8 +38,10 @@ TEST_F(FrameTest, ExistenceCheckReportsTheMissingInputInBoxAndLog) {
 }
 
 TEST_F(FrameTest, OpenFailureJoinsLeadInPathAndSystemText) {
-  view.ReportOpenFailure("Unable to open Vantrel input file 1", "/x/in.txt", "No such file or directory", true);
-  EXPECT_EQ(view.GetActivityText(), "Unable to open Vantrel input file 1/x/in.txt.  No such file or directory");
+  view.ReportOpenFailure("Unable to open Vantrel input file 1", "/x/in.txt", "No such file or directory",
+                         true);
+  EXPECT_EQ(view.GetActivityText(),
+            "Unable to open Vantrel input file 1/x/in.txt.  No such file or directory");
   EXPECT_EQ(form.boxes.at(0).text, view.GetActivityText());
 }
 
@@ -106,8 +108,9 @@ TEST_F(FrameTest, ErrorLineSurvivesLaterProgressAfterAFreshSnapshot) {
   view.LogError("*E* Invalid i64k1 in line 9 1\n.");
   view.TakeLogSnapshot();
   view.ShowProgress(200000, 0, 0);
-  EXPECT_EQ(view.GetActivityText(),
-            "Processed 100000 input lines.\r\n*E* Invalid i64k1 in line 9 1\n.\r\nProcessed 200000 input lines.");
+  EXPECT_EQ(
+      view.GetActivityText(),
+      "Processed 100000 input lines.\r\n*E* Invalid i64k1 in line 9 1\n.\r\nProcessed 200000 input lines.");
   EXPECT_TRUE(view.HasLoggedError());
 }
 
@@ -116,7 +119,8 @@ TEST_F(FrameTest, WriteAndReadErrorsCarryTheSystemText) {
   view.BeginOperation();
   view.ReportWriteError(ENOSPC);
   view.ReportReadError(EIO);
-  EXPECT_EQ(view.GetActivityText(), "*E* Write error No space left on device\r\n*E* Read error Input/output error");
+  EXPECT_EQ(view.GetActivityText(),
+            "*E* Write error No space left on device\r\n*E* Read error Input/output error");
   EXPECT_TRUE(view.HasLoggedError());
   view.BeginOperation();
   EXPECT_FALSE(view.HasLoggedError());

@@ -82,8 +82,11 @@ TEST_F(ViewTest, LogUpdatesHandOverOnlyWhatChanged) {
   const std::string& text = view.GetActivityText();
   EXPECT_EQ(form.texts[IDC_ACTIVITY], text);
   // A progress line shown before an error line stays with it.
-  EXPECT_TRUE(text.starts_with("first line\r\nProcessed 5 input lines.\r\n*E* line 7\r\nProcessed 10 input lines.\r\n*E* line 14\r\n"));
-  EXPECT_TRUE(text.ends_with("Processed 19995 input lines.\r\n*E* line 19999\r\nProcessed 20000 input lines.\r\ndone"));
+  EXPECT_TRUE(
+      text.starts_with("first line\r\nProcessed 5 input lines.\r\n*E* line 7\r\nProcessed 10 input "
+                       "lines.\r\n*E* line 14\r\n"));
+  EXPECT_TRUE(text.ends_with(
+      "Processed 19995 input lines.\r\n*E* line 19999\r\nProcessed 20000 input lines.\r\ndone"));
   // Every error line once, and each progress line once more than it stays: far below the quadratic
   // cost of handing over the whole log each time.
   EXPECT_LE(form.logBytesUpdated, text.size() + 4000 * sizeof("\r\nProcessed 20000 input lines."));

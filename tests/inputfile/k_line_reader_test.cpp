@@ -22,8 +22,9 @@ namespace {
 // blanks, and compares the fields and the count.
 template <typename Int>
 void ExpectSameReading(const std::string& text) {
-  for (const std::string& tail : {std::string("\r\n4\r\n"), std::string("\n56 8"), std::string(1, '\0') + " 9",
-                                  std::string("\r") + std::string(40, '9'), std::string("\n") + std::string(40, ' ')}) {
+  for (const std::string& tail :
+       {std::string("\r\n4\r\n"), std::string("\n56 8"), std::string(1, '\0') + " 9",
+        std::string("\r") + std::string(40, '9'), std::string("\n") + std::string(40, ' ')}) {
     std::string memory = text + tail;
     memory.resize(text.size() + LineView::kReadAhead + 8, '7');  // the read-ahead finds digits
     const LineView view{std::string_view(memory.data(), text.size()), true};
@@ -37,13 +38,47 @@ void ExpectSameReading(const std::string& text) {
 }
 
 TEST(KLineView, ReadsAsReadKLine) {
-  const std::vector<std::string> texts = {
-      "", " ", "7", "7 ", "7 1", "10000000246 100", "1 2 3", "12345678 9", "123456789 1",
-      "1234567890123456 1234567", "12345678901234567 1", "1234567890123456 12345678", "0 0", "00000000000000000005 3",
-      "-5 3", "+5 3", "5 -3", "5 +3", " 5 3", "5  3", "5\t3", "5\r3", "5 3\r", "5 3x", "5x 3", "x5 3",
-      "9223372036854775807 1", "9223372036854775808 1", "99999999999999999999 1", "5 2147483647", "5 99999999999",
-      "2147483647 1", "2147483648 1", "4294967296 1", "12345678 ", "12345678", "1234567812345678", "12 3456789",
-      "12 34567890", "1:2 3", "5 3 trailing text"};
+  const std::vector<std::string> texts = {"",
+                                          " ",
+                                          "7",
+                                          "7 ",
+                                          "7 1",
+                                          "10000000246 100",
+                                          "1 2 3",
+                                          "12345678 9",
+                                          "123456789 1",
+                                          "1234567890123456 1234567",
+                                          "12345678901234567 1",
+                                          "1234567890123456 12345678",
+                                          "0 0",
+                                          "00000000000000000005 3",
+                                          "-5 3",
+                                          "+5 3",
+                                          "5 -3",
+                                          "5 +3",
+                                          " 5 3",
+                                          "5  3",
+                                          "5\t3",
+                                          "5\r3",
+                                          "5 3\r",
+                                          "5 3x",
+                                          "5x 3",
+                                          "x5 3",
+                                          "9223372036854775807 1",
+                                          "9223372036854775808 1",
+                                          "99999999999999999999 1",
+                                          "5 2147483647",
+                                          "5 99999999999",
+                                          "2147483647 1",
+                                          "2147483648 1",
+                                          "4294967296 1",
+                                          "12345678 ",
+                                          "12345678",
+                                          "1234567812345678",
+                                          "12 3456789",
+                                          "12 34567890",
+                                          "1:2 3",
+                                          "5 3 trailing text"};
   for (const std::string& text : texts) {
     ExpectSameReading<int64_t>(text);
     ExpectSameReading<int32_t>(text);
@@ -73,8 +108,9 @@ TEST(KLineView, ReadsRandomNearlyTypicalLinesAsReadKLine) {
 // also where the next n only begins like the last one, ends in another byte, or is no typical n.
 TEST(KLineReader, ReadsRunsOfLinesAsReadKLine) {
   const std::vector<std::string> lines = {
-      "5 100", "6 100", "7 1000", "8 10", "9 100x", "10 100", "11 100\r", "12 1", "13 -1", "14 1", "15",
-      "x", "16 1234567", "17 1234567", "18 12345678", "19 1234567", "20 7 1", "21\t7", "22 7", "", "23 007", "24 7"};
+      "5 100",  "6 100", "7 1000", "8 10", "9 100x",     "10 100",     "11 100\r",    "12 1",
+      "13 -1",  "14 1",  "15",     "x",    "16 1234567", "17 1234567", "18 12345678", "19 1234567",
+      "20 7 1", "21\t7", "22 7",   "",     "23 007",     "24 7"};
   std::mt19937 random(4);
   for (int round = 0; round < 200; ++round) {
     KLineReader reader;
@@ -99,8 +135,9 @@ TEST(KLineReader, GivesTheTextOfKOnlyWhereItIsTheTextOfItsValue) {
     const char* kText;
   };
   KLineReader reader;
-  for (const Case& c : {Case{"12 3", "12"}, Case{"0 3", "0"}, Case{"007 3", ""}, Case{"1234567890123 3", "1234567890123"},
-                        Case{"+5 3", ""}, Case{"5", ""}, Case{"", ""}, Case{"99 3", "99"}}) {
+  for (const Case& c :
+       {Case{"12 3", "12"}, Case{"0 3", "0"}, Case{"007 3", ""}, Case{"1234567890123 3", "1234567890123"},
+        Case{"+5 3", ""}, Case{"5", ""}, Case{"", ""}, Case{"99 3", "99"}}) {
     std::string memory = std::string(c.text) + "\r\n" + std::string(LineView::kReadAhead, '5');
     const LineView view{std::string_view(memory.data(), std::strlen(c.text)), true};
     int64_t k = 0;

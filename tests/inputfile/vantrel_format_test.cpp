@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"-9223372036854775809", kMin64},
                       NumberCase{"123456789012345678901234567890", kMax64}, NumberCase{"0012", 12},
                       // Leading zeros do not count towards the range.
-                      NumberCase{"0000000000000000000000000012", 12}, NumberCase{"-00000000000000000000000", 0},
+                      NumberCase{"0000000000000000000000000012", 12},
+                      NumberCase{"-00000000000000000000000", 0},
                       NumberCase{"-0000000000000000000009223372036854775808", kMin64},
                       NumberCase{"00000000000000000000009223372036854775808", kMax64}));
 
@@ -90,11 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, KLine64Test,
     ::testing::Values(KLineCase{"3 10\n", 2, 3, 10}, KLineCase{"3\t10\n", 2, 3, 10},
                       KLineCase{"  -3   -4 extra\n", 2, -3, -4}, KLineCase{"3 10 x\n", 2, 3, 10},
-                      KLineCase{"5-3\n", 2, 5, -3}, KLineCase{"3\n", 1, 3, 222}, KLineCase{"5 x\n", 1, 5, 222},
-                      KLineCase{"\n", 0, 111, 222}, KLineCase{" \t \n", 0, 111, 222},
-                      KLineCase{"x 5\n", 0, 111, 222}, KLineCase{"+-5 1\n", 0, 111, 222},
-                      KLineCase{"-\n", 0, 111, 222}, KLineCase{"", 0, 111, 222},
-                      KLineCase{"99999999999999999999 1", 2, kMax64, 1},
+                      KLineCase{"5-3\n", 2, 5, -3}, KLineCase{"3\n", 1, 3, 222},
+                      KLineCase{"5 x\n", 1, 5, 222}, KLineCase{"\n", 0, 111, 222},
+                      KLineCase{" \t \n", 0, 111, 222}, KLineCase{"x 5\n", 0, 111, 222},
+                      KLineCase{"+-5 1\n", 0, 111, 222}, KLineCase{"-\n", 0, 111, 222},
+                      KLineCase{"", 0, 111, 222}, KLineCase{"99999999999999999999 1", 2, kMax64, 1},
                       KLineCase{"-99999999999999999999 1", 2, kMin64, 1},
                       KLineCase{"5 99999999999", 2, 5, kMax32}, KLineCase{"5 -99999999999", 2, 5, kMin32},
                       KLineCase{"000000000000000000000003 -0000000000000000000000010", 2, 3, -10},
@@ -134,12 +135,14 @@ TEST_P(NormalizedKTest, ShiftsToTheBaseN) {
   EXPECT_EQ(NormalizedK(c.k, c.n, c.baseN), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NormalizedKTest,
-    ::testing::Values(NormalizeCase{3, 102, 100, 12}, NormalizeCase{3, 100, 100, 3}, NormalizeCase{3, 99, 100, 3},
-                      NormalizeCase{3, 164, 100, 0}, NormalizeCase{1, 163, 100, kMin64},
-                      NormalizeCase{3, 163, 100, kMin64}, NormalizeCase{-1, 101, 100, -2},
-                      NormalizeCase{5, kMax32, kMin32, 0}, NormalizeCase{5, kMin32, kMax32, 5}));
+INSTANTIATE_TEST_SUITE_P(Cases, NormalizedKTest,
+                         ::testing::Values(NormalizeCase{3, 102, 100, 12}, NormalizeCase{3, 100, 100, 3},
+                                           NormalizeCase{3, 99, 100, 3}, NormalizeCase{3, 164, 100, 0},
+                                           NormalizeCase{1, 163, 100, kMin64},
+                                           NormalizeCase{3, 163, 100, kMin64},
+                                           NormalizeCase{-1, 101, 100, -2},
+                                           NormalizeCase{5, kMax32, kMin32, 0},
+                                           NormalizeCase{5, kMin32, kMax32, 5}));
 
 TEST(HeaderQuoteTest, DropsTheLastCharacter) {
   EXPECT_EQ(HeaderQuote("12:ab\n"), "12:ab");

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "operation/one_file_fixture.h"
 #include "merge/merge_fixture.h"
+#include "operation/one_file_fixture.h"
 
 namespace kelvara::testing {
 namespace {
@@ -18,11 +18,16 @@ enum class Op { Union, Intersect, NotIntersect, SetNewP, ExtractK };
 
 const char* OpName(Op op) {
   switch (op) {
-    case Op::Union: return "Union";
-    case Op::Intersect: return "Intersect";
-    case Op::NotIntersect: return "NotIntersect";
-    case Op::SetNewP: return "SetNewP";
-    case Op::ExtractK: return "ExtractK";
+    case Op::Union:
+      return "Union";
+    case Op::Intersect:
+      return "Intersect";
+    case Op::NotIntersect:
+      return "NotIntersect";
+    case Op::SetNewP:
+      return "SetNewP";
+    case Op::ExtractK:
+      return "ExtractK";
   }
   return "?";
 }
@@ -69,14 +74,16 @@ std::vector<std::string> SplitCrlfLines(std::string_view text) {
 
 // Every line of `output` must be an input line or a part of one (a piece whose rest went elsewhere, such
 // a rest, or a line cut at a NUL): a fused line is neither.
-void ExpectNoFusedLines(std::string_view what, std::string_view output, const std::vector<std::string>& inputs) {
+void ExpectNoFusedLines(std::string_view what, std::string_view output,
+                        const std::vector<std::string>& inputs) {
   std::vector<std::string> inputLines;
   for (const std::string& input : inputs) {
     for (std::string& line : SplitCrlfLines(input)) inputLines.push_back(std::move(line));
   }
   for (const std::string& line : SplitCrlfLines(output)) {
     bool found = false;
-    for (const std::string& inputLine : inputLines) found = found || inputLine.find(line) != std::string::npos;
+    for (const std::string& inputLine : inputLines)
+      found = found || inputLine.find(line) != std::string::npos;
     EXPECT_TRUE(found) << what << " line is no input line nor a part of one: \"" << line << "\"";
   }
 }
@@ -112,7 +119,9 @@ TEST_P(LineEndsTest, NoOutputLineJoinsTwoInputLines) {
     for (const char* k : {"3", "5", "7", "9", "99"}) {
       for (const char* tag : {" file 1", " file 2"}) inputs.push_back(std::string(k) + tag);
     }
-    const Mode mode = op == Op::Union ? Mode::Union : op == Op::Intersect ? Mode::Intersect : Mode::NotIntersect;
+    const Mode mode = op == Op::Union       ? Mode::Union
+                      : op == Op::Intersect ? Mode::Intersect
+                                            : Mode::NotIntersect;
     // Some inputs go backwards, which ends Intersect early: what it wrote until then counts too.
     const MergeResult r = merge.Merge(mode, c.in1, c.in2);
     ASSERT_TRUE(r.outputExists) << r.activity;
@@ -127,29 +136,32 @@ TEST_P(LineEndsTest, NoOutputLineJoinsTwoInputLines) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryOperation, LineEndsTest,
-    ::testing::Combine(::testing::Values(Op::Union, Op::Intersect, Op::NotIntersect, Op::SetNewP, Op::ExtractK),
-                       ::testing::Range<size_t>(0, 6)),
-    [](const auto& info) {
-      return std::string(OpName(std::get<0>(info.param))) + "_" + Cases()[std::get<1>(info.param)].name;
-    });
+INSTANTIATE_TEST_SUITE_P(EveryOperation, LineEndsTest,
+                         ::testing::Combine(::testing::Values(Op::Union, Op::Intersect, Op::NotIntersect,
+                                                              Op::SetNewP, Op::ExtractK),
+                                            ::testing::Range<size_t>(0, 6)),
+                         [](const auto& info) {
+                           return std::string(OpName(std::get<0>(info.param))) + "_" +
+                                  Cases()[std::get<1>(info.param)].name;
+                         });
 
 // The outputs of the reported case, byte for byte: the piece is ended where its rest went elsewhere.
 class PieceRestElsewhere : public MergeFixture {};
 
 TEST_F(PieceRestElsewhere, IntersectEndsThePieceBeforeTheNextLineOfItsInput) {
-  const MergeResult r = Merge(Mode::Intersect, "1:a\n3 10\n" + kPieceOf5 + "\n7 10\n", "2:b\n3 10\n5 10\n7 10\n");
+  const MergeResult r =
+      Merge(Mode::Intersect, "1:a\n3 10\n" + kPieceOf5 + "\n7 10\n", "2:b\n3 10\n5 10\n7 10\n");
   EXPECT_EQ(r.output, Crlf("2:b\n3 10\n" + kPieceOf5 + "\n7 10\n"));
   EXPECT_EQ(r.logFile, Crlf("The following k's were dropped.\n5 file 1\n"));
 }
 
 TEST_F(PieceRestElsewhere, NotIntersectEndsThePieceInBothOutputs) {
   // The rest of input 2's long line (k 5 again) is matched; the piece itself went to the log file.
-  const MergeResult r = Merge(Mode::NotIntersect, "1:a\n3 10\n5 10\n7 10\n", "2:b\n3 10\n4 10 " +
-                                                                                 std::string(384, 'z') + "5 10\n6 10\n");
+  const MergeResult r = Merge(Mode::NotIntersect, "1:a\n3 10\n5 10\n7 10\n",
+                              "2:b\n3 10\n4 10 " + std::string(384, 'z') + "5 10\n6 10\n");
   EXPECT_EQ(r.output, Crlf("2:b\n3 10\n5 10\n"));
-  EXPECT_EQ(r.logFile, Crlf("The following k's were dropped.\n4 10 " + std::string(384, 'z') + "\n6 10\n7 10\n"));
+  EXPECT_EQ(r.logFile,
+            Crlf("The following k's were dropped.\n4 10 " + std::string(384, 'z') + "\n6 10\n7 10\n"));
 }
 
 }  // namespace

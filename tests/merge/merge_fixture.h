@@ -20,9 +20,12 @@ enum class Mode { Union, Intersect, NotIntersect };
 
 inline const char* ModeName(Mode mode) {
   switch (mode) {
-    case Mode::Union: return "Union";
-    case Mode::Intersect: return "Intersect";
-    case Mode::NotIntersect: return "NotIntersect";
+    case Mode::Union:
+      return "Union";
+    case Mode::Intersect:
+      return "Intersect";
+    case Mode::NotIntersect:
+      return "NotIntersect";
   }
   return "?";
 }
@@ -47,7 +50,8 @@ inline std::string Crlf(std::string_view text) {
 // Lines "k n\n" for k = first, first + step, ... (count lines).
 inline std::string KLines(long long first, long long count, long long step = 1, int n = 10) {
   std::string text;
-  for (long long i = 0; i < count; ++i) text += std::to_string(first + i * step) + " " + std::to_string(n) + "\n";
+  for (long long i = 0; i < count; ++i)
+    text += std::to_string(first + i * step) + " " + std::to_string(n) + "\n";
   return text;
 }
 
@@ -84,9 +88,15 @@ class MergeFixture : public ::testing::Test {
     form.progress.clear();
     form.boxes.clear();
     switch (mode) {
-      case Mode::Union: view.OnUnion(); break;
-      case Mode::Intersect: view.OnIntersect(); break;
-      case Mode::NotIntersect: view.OnNotIntersect(); break;
+      case Mode::Union:
+        view.OnUnion();
+        break;
+      case Mode::Intersect:
+        view.OnIntersect();
+        break;
+      case Mode::NotIntersect:
+        view.OnNotIntersect();
+        break;
     }
     form.Finish(view);
     MergeResult result;

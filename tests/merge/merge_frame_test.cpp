@@ -186,26 +186,49 @@ INSTANTIATE_TEST_SUITE_P(
             ContentCase{"Input1Empty", "", kInput2, {"Vantrel Input File 1 is empty"}, ""},
             ContentCase{"Input2Empty", kInput1, "", {"Vantrel Input File 2 is empty"}, ""},
             ContentCase{"BothEmpty", "", "", {"Vantrel Input File 1 is empty"}, ""},
-            ContentCase{"Input1NoColon", "12345\n10 10\n", kInput2,
-                        {"Vantrel Input File 1 line 1 is invalid format"}, ""},
-            ContentCase{"Input1ColonFirst", ":12\n10 10\n", kInput2,
-                        {"Vantrel Input File 1 line 1 is invalid format"}, ""},
-            ContentCase{"Input2NoColon", kInput1, "7\n10 10\n",
-                        {"Vantrel Input File 2 line 1 is invalid format"}, ""},
+            ContentCase{"Input1NoColon",
+                        "12345\n10 10\n",
+                        kInput2,
+                        {"Vantrel Input File 1 line 1 is invalid format"},
+                        ""},
+            ContentCase{"Input1ColonFirst",
+                        ":12\n10 10\n",
+                        kInput2,
+                        {"Vantrel Input File 1 line 1 is invalid format"},
+                        ""},
+            ContentCase{"Input2NoColon",
+                        kInput1,
+                        "7\n10 10\n",
+                        {"Vantrel Input File 2 line 1 is invalid format"},
+                        ""},
             // Both headers are read before either is checked for its format.
-            ContentCase{"Input1InvalidInput2Empty", "12345\n10 10\n", "",
-                        {"Vantrel Input File 2 is empty"}, ""},
-            ContentCase{"Input1HeaderOnly", "5:a\n", kInput2,
-                        {"Using p=7 from file 2, 7:b", "Vantrel Input File 1 contains no k's"}, "7:b\n"},
-            ContentCase{"Input2HeaderOnly", kInput1, "7:b\n",
-                        {"Using p=7 from file 2, 7:b", "Vantrel Input File 2 contains no k's"}, "7:b\n"},
+            ContentCase{
+                "Input1InvalidInput2Empty", "12345\n10 10\n", "", {"Vantrel Input File 2 is empty"}, ""},
+            ContentCase{"Input1HeaderOnly",
+                        "5:a\n",
+                        kInput2,
+                        {"Using p=7 from file 2, 7:b", "Vantrel Input File 1 contains no k's"},
+                        "7:b\n"},
+            ContentCase{"Input2HeaderOnly",
+                        kInput1,
+                        "7:b\n",
+                        {"Using p=7 from file 2, 7:b", "Vantrel Input File 2 contains no k's"},
+                        "7:b\n"},
             // A header without its line end is copied as it is and quoted less its last character.
-            ContentCase{"Input1HeaderWithoutLineEnd", "9:ab", kInput2,
-                        {"Using p=9 from file 1, 9:a", "Vantrel Input File 1 contains no k's"}, "9:ab"},
-            ContentCase{"DifferentN", "5:a\n10 40\n", "7:b\n10 41\n",
-                        {"Using p=7 from file 2, 7:b", "Input files do not have the same n value."}, "7:b\n"},
+            ContentCase{"Input1HeaderWithoutLineEnd",
+                        "9:ab",
+                        kInput2,
+                        {"Using p=9 from file 1, 9:a", "Vantrel Input File 1 contains no k's"},
+                        "9:ab"},
+            ContentCase{"DifferentN",
+                        "5:a\n10 40\n",
+                        "7:b\n10 41\n",
+                        {"Using p=7 from file 2, 7:b", "Input files do not have the same n value."},
+                        "7:b\n"},
             // A first k line without numbers has base n 0.
-            ContentCase{"BlankFirstKLine", "5:a\n\n10 5\n", "7:b\n7 5\n",
+            ContentCase{"BlankFirstKLine",
+                        "5:a\n\n10 5\n",
+                        "7:b\n7 5\n",
                         {"Using p=7 from file 2, 7:b", "Input files do not have the same n value."},
                         "7:b\n"})),
     [](const auto& info) {
@@ -235,24 +258,25 @@ TEST_P(PChoiceTest, WritesTheChosenHeaderAndNamesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, PChoiceTest,
-    ::testing::Values(
-        PChoiceCase{"10:a", "20:b", true, "Using p=20 from file 2, 20:b", 2},
-        PChoiceCase{"10:a", "20:b", false, "Using p=10 from file 1, 10:a", 1},
-        PChoiceCase{"20:a", "10:b", true, "Using p=20 from file 1, 20:a", 1},
-        PChoiceCase{"20:a", "10:b", false, "Using p=10 from file 2, 10:b", 2},
-        // Equal p: input 1's header either way.
-        PChoiceCase{"7:a", "7:b", true, "Using p=7 from file 1, 7:a", 1},
-        PChoiceCase{"7:a", "7:b", false, "Using p=7 from file 1, 7:a", 1},
-        // Letters before the colon read as p 0.
-        PChoiceCase{"abc:x", "1:y", true, "Using p=1 from file 2, 1:y", 2},
-        PChoiceCase{"abc:x", "1:y", false, "Using p=0 from file 1, abc:x", 1},
-        // A negative p wins when the smaller is kept.
-        PChoiceCase{"3:x", "-5:y", false, "Using p=-5 from file 2, -5:y", 2},
-        PChoiceCase{"3:x", "-5:y", true, "Using p=3 from file 1, 3:x", 1},
-        // p beyond 64 bits saturates; p is compared as a signed 64-bit number.
-        PChoiceCase{"99999999999999999999:x", "1:y", true, "Using p=9223372036854775807 from file 1, 99999999999999999999:x", 1},
-        PChoiceCase{"-99999999999999999999:x", "1:y", false, "Using p=-9223372036854775808 from file 1, -99999999999999999999:x", 1},
-        PChoiceCase{"12:34:56", "11:b", true, "Using p=12 from file 1, 12:34:56", 1}));
+    ::testing::Values(PChoiceCase{"10:a", "20:b", true, "Using p=20 from file 2, 20:b", 2},
+                      PChoiceCase{"10:a", "20:b", false, "Using p=10 from file 1, 10:a", 1},
+                      PChoiceCase{"20:a", "10:b", true, "Using p=20 from file 1, 20:a", 1},
+                      PChoiceCase{"20:a", "10:b", false, "Using p=10 from file 2, 10:b", 2},
+                      // Equal p: input 1's header either way.
+                      PChoiceCase{"7:a", "7:b", true, "Using p=7 from file 1, 7:a", 1},
+                      PChoiceCase{"7:a", "7:b", false, "Using p=7 from file 1, 7:a", 1},
+                      // Letters before the colon read as p 0.
+                      PChoiceCase{"abc:x", "1:y", true, "Using p=1 from file 2, 1:y", 2},
+                      PChoiceCase{"abc:x", "1:y", false, "Using p=0 from file 1, abc:x", 1},
+                      // A negative p wins when the smaller is kept.
+                      PChoiceCase{"3:x", "-5:y", false, "Using p=-5 from file 2, -5:y", 2},
+                      PChoiceCase{"3:x", "-5:y", true, "Using p=3 from file 1, 3:x", 1},
+                      // p beyond 64 bits saturates; p is compared as a signed 64-bit number.
+                      PChoiceCase{"99999999999999999999:x", "1:y", true,
+                                  "Using p=9223372036854775807 from file 1, 99999999999999999999:x", 1},
+                      PChoiceCase{"-99999999999999999999:x", "1:y", false,
+                                  "Using p=-9223372036854775808 from file 1, -99999999999999999999:x", 1},
+                      PChoiceCase{"12:34:56", "11:b", true, "Using p=12 from file 1, 12:34:56", 1}));
 
 // --- The rolling progress line ---------------------------------------------------------------------
 
@@ -263,8 +287,8 @@ TEST_P(FrameTest, ProgressLineShowsOnlyTheLatestCount) {
   const std::string closing =
       mode() == Mode::Union ? "Merge union done." : "Merge done, 0 Ks removed File 1, 0 Ks removed file 2";
   EXPECT_EQ(r.progress, (Lines{"Processed 100000 input lines.", "Processed 200000 input lines."}));
-  EXPECT_EQ(r.activity, OpeningLine(mode()) + "\r\nUsing p=5 from file 1, 5:a\r\nProcessed 200000 input lines.\r\n" +
-                            closing);
+  EXPECT_EQ(r.activity, OpeningLine(mode()) +
+                            "\r\nUsing p=5 from file 1, 5:a\r\nProcessed 200000 input lines.\r\n" + closing);
   EXPECT_EQ(r.output, Crlf("5:a\n" + lines));
   EXPECT_EQ(r.outcome, RunOutcome::Completed);
 }
@@ -296,8 +320,8 @@ TEST_P(FrameTest, OutputNamingAnInputIsRefusedBeforeAnythingIsWritten) {
   for (const Alias& alias : aliases) {
     out = alias.output;
     MergeResult r = Run(mode());
-    const std::string text = "*E* The output file " + alias.output + " is the same file as the " + alias.role +
-                             " " + alias.input + "; nothing was written.";
+    const std::string text = "*E* The output file " + alias.output + " is the same file as the " +
+                             alias.role + " " + alias.input + "; nothing was written.";
     EXPECT_EQ(r.log, Lines{text}) << alias.output;
     ASSERT_EQ(r.boxes.size(), 1u);  // no overwrite query
     EXPECT_EQ(r.boxes[0].text, text);
@@ -373,8 +397,9 @@ TEST_P(FrameTest, WriteErrorIsReportedAlsoWhenTheRunEndsEarly) {
   // The header reaches the output before the first k lines are read.
   out = "/dev/full";
   MergeResult r = Merge(mode(), "5:a\n", kInput2);
-  EXPECT_EQ(r.log, (Lines{OpeningLine(mode()), "Using p=7 from file 2, 7:b", "Vantrel Input File 1 contains no k's",
-                          "*E* Write error No space left on device"}));
+  EXPECT_EQ(r.log,
+            (Lines{OpeningLine(mode()), "Using p=7 from file 2, 7:b", "Vantrel Input File 1 contains no k's",
+                   "*E* Write error No space left on device"}));
   EXPECT_TRUE(r.errorLogged);
 }
 

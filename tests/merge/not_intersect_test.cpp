@@ -23,9 +23,11 @@ TEST_F(NotIntersectTest, KeepsCommonKsAndCopiesTheOtherLinesAsRead) {
                         "5:b\n20 10 b\n25 10  b\n30 10 b\n35\t10 b\n");
   EXPECT_EQ(r.output, "5:a\r\n20 10 a\r\n30 10 a\r\n");
   EXPECT_EQ(r.logFile, "The following k's were dropped.\r\n10 10 a\r\n25 10  b\r\n35\t10 b\r\n");
-  EXPECT_EQ(r.log, (Lines{kOpening, "Using p=5 from file 1, 5:a", "Merge done, 1 Ks removed File 1, 2 Ks removed file 2"}));
-  EXPECT_EQ(r.activity, std::string(kOpening) +
-                            "\r\nUsing p=5 from file 1, 5:a\r\nMerge done, 1 Ks removed File 1, 2 Ks removed file 2");
+  EXPECT_EQ(r.log, (Lines{kOpening, "Using p=5 from file 1, 5:a",
+                          "Merge done, 1 Ks removed File 1, 2 Ks removed file 2"}));
+  EXPECT_EQ(r.activity,
+            std::string(kOpening) +
+                "\r\nUsing p=5 from file 1, 5:a\r\nMerge done, 1 Ks removed File 1, 2 Ks removed file 2");
   EXPECT_TRUE(r.boxes.empty());
   EXPECT_EQ(r.outcome, RunOutcome::Completed);
   EXPECT_FALSE(r.errorLogged);
@@ -45,7 +47,8 @@ class NotIntersectStepTest : public MergeFixture, public ::testing::WithParamInt
 
 TEST_P(NotIntersectStepTest, WritesEveryLineToTheOutputOrTheActivityLogFile) {
   const NotIntersectCase& c = GetParam();
-  MergeResult r = Merge(Mode::NotIntersect, std::string("5:a\n") + c.kLines1, std::string("5:b\n") + c.kLines2);
+  MergeResult r =
+      Merge(Mode::NotIntersect, std::string("5:a\n") + c.kLines1, std::string("5:b\n") + c.kLines2);
   EXPECT_EQ(r.output, Crlf(std::string("5:a\n") + c.output));
   EXPECT_EQ(r.logFile, Crlf(std::string(kDroppedHeader) + c.dropped));
   EXPECT_EQ(r.log.back(), "Merge done, " + std::to_string(c.removed1) + " Ks removed File 1, " +
@@ -61,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         NotIntersectCase{"NoNormalisation", "1 10\n6 10\n", "1 10\n3 11\n", "1 10\n", "3 11\n6 10\n", 1, 1},
         // Compared signed: a negative k is the smallest.
         NotIntersectCase{"NegativeKIsSmallest", "-5 10\n3 10\n", "3 10 b\n", "3 10\n", "-5 10\n", 1, 0},
-        NotIntersectCase{"Extremes", "-2147483648 10\n2147483647 10\n", "2147483647 10 b\n", "2147483647 10\n",
-                         "-2147483648 10\n", 1, 0},
+        NotIntersectCase{"Extremes", "-2147483648 10\n2147483647 10\n", "2147483647 10 b\n",
+                         "2147483647 10\n", "-2147483648 10\n", 1, 0},
         // Out of order: no message; lines meet as the steps find them.
         NotIntersectCase{"OutOfOrder", "10 10\n30 10\n20 10 a\n", "10 10\n20 10 b\n30 10\n", "10 10\n30 10\n",
                          "20 10 b\n20 10 a\n", 1, 1},
@@ -74,9 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A last line without its line end gets one when another dropped line follows it.
         NotIntersectCase{"Input1LastLineWithoutLineEnd", "1 10\n2 10", "1 10\n5 10\n6 10\n", "1 10\n",
                          "2 10\n5 10\n6 10\n", 1, 2},
-        NotIntersectCase{"Input2LastLineWithoutLineEnd", "1 10\n7 10\n", "1 10\n3 10", "1 10\n", "3 10\n7 10\n", 1,
-                         1},
-        NotIntersectCase{"LastDroppedLineWithoutLineEnd", "1 10\n7 10", "1 10\n3 10", "1 10\n", "3 10\n7 10", 1, 1}),
+        NotIntersectCase{"Input2LastLineWithoutLineEnd", "1 10\n7 10\n", "1 10\n3 10", "1 10\n",
+                         "3 10\n7 10\n", 1, 1},
+        NotIntersectCase{"LastDroppedLineWithoutLineEnd", "1 10\n7 10", "1 10\n3 10", "1 10\n", "3 10\n7 10",
+                         1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NotIntersectTest, DroppedLastLineOfOneFullReadIsNotFusedWithTheNextLine) {

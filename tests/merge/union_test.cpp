@@ -15,10 +15,13 @@ using Lines = std::vector<std::string>;
 class UnionTest : public MergeFixture {};
 
 TEST_F(UnionTest, MergesInOrderAndWritesACommonKOnceAsInput1sLine) {
-  MergeResult r = Merge(Mode::Union, "5:a\n10 10\n20 10 from 1\n30 10\n", "5:b\n15 10\n20 10 from 2\n40 10\n");
+  MergeResult r =
+      Merge(Mode::Union, "5:a\n10 10\n20 10 from 1\n30 10\n", "5:b\n15 10\n20 10 from 2\n40 10\n");
   EXPECT_EQ(r.output, "5:a\r\n10 10\r\n15 10\r\n20 10 from 1\r\n30 10\r\n40 10\r\n");
-  EXPECT_EQ(r.log, (Lines{"Merging Vantrel input files by union.", "Using p=5 from file 1, 5:a", "Merge union done."}));
-  EXPECT_EQ(r.activity, "Merging Vantrel input files by union.\r\nUsing p=5 from file 1, 5:a\r\nMerge union done.");
+  EXPECT_EQ(r.log, (Lines{"Merging Vantrel input files by union.", "Using p=5 from file 1, 5:a",
+                          "Merge union done."}));
+  EXPECT_EQ(r.activity,
+            "Merging Vantrel input files by union.\r\nUsing p=5 from file 1, 5:a\r\nMerge union done.");
   EXPECT_TRUE(r.boxes.empty());
   EXPECT_FALSE(r.logFileExists);  // union has no activity log file
   EXPECT_EQ(r.outcome, RunOutcome::Completed);
@@ -29,7 +32,7 @@ struct UnionCase {
   const char* name;
   const char* kLines1;  // after the header lines "5:a" and "5:b"
   const char* kLines2;
-  const char* output;   // after the header line "5:a"
+  const char* output;  // after the header line "5:a"
 };
 
 class UnionStepTest : public MergeFixture, public ::testing::WithParamInterface<UnionCase> {};
@@ -54,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "1 10\n5 11\n3\n4 10\n7 10\n"},
         UnionCase{"Input1EndsFirst", "10 10 a\n20 10 a\n", "10 10 b\n20 10 b\n20 10 c\n30 10 b\n",
                   "10 10 a\n20 10 a\n20 10 c\n30 10 b\n"},
-        UnionCase{"Input2EndsFirst", "10 10 a\n20 10 a\n30 10 a\n", "10 10 b\n", "10 10 a\n20 10 a\n30 10 a\n"},
+        UnionCase{"Input2EndsFirst", "10 10 a\n20 10 a\n30 10 a\n", "10 10 b\n",
+                  "10 10 a\n20 10 a\n30 10 a\n"},
         // Repeats pair off one to one.
         UnionCase{"RepeatsPairOff", "5 10 a\n", "5 10 b\n5 10 c\n5 10 d\n", "5 10 a\n5 10 c\n5 10 d\n"},
         UnionCase{"RepeatsOnBothSides", "5 10 a\n5 10 b\n", "5 10 c\n5 10 d\n5 10 e\n",
@@ -67,10 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
         UnionCase{"OutOfOrder", "10 10\n30 10\n20 10 a\n", "10 10 b\n20 10 b\n",
                   "10 10\n20 10 b\n30 10\n20 10 a\n"},
         // A last line without its line end gets one when another line follows it...
-        UnionCase{"Input1LastLineWithoutLineEnd", "10 10\n20 10", "15 10\n30 10\n", "10 10\n15 10\n20 10\n30 10\n"},
+        UnionCase{"Input1LastLineWithoutLineEnd", "10 10\n20 10", "15 10\n30 10\n",
+                  "10 10\n15 10\n20 10\n30 10\n"},
         UnionCase{"Input2LastLineWithoutLineEnd", "10 10\n30 10\n", "15 10", "10 10\n15 10\n30 10\n"},
         // ...and keeps lacking it when it is the output's last line.
-        UnionCase{"BothLastLinesWithoutLineEnd", "10 10\n20 10", "15 10\n30 10", "10 10\n15 10\n20 10\n30 10"}),
+        UnionCase{"BothLastLinesWithoutLineEnd", "10 10\n20 10", "15 10\n30 10",
+                  "10 10\n15 10\n20 10\n30 10"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnionTest, LastLineOfOneFullReadIsNotFusedWithTheNextLine) {

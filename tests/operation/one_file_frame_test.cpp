@@ -125,15 +125,20 @@ TEST_P(SplitHeaderTest, LogsWhyAndLeavesTheOutputEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothOperations, SplitHeaderTest,
-    ::testing::Combine(
-        ::testing::Values(SplitOp::SetNewP, SplitOp::ExtractK),
-        ::testing::Values(HeaderFailureCase{"EmptyFile", "", "Vantrel Input File is empty"},
-                          HeaderFailureCase{"NoColon", "12345\n10 10\n", "Vantrel Input File line 1 is invalid format"},
-                          HeaderFailureCase{"ColonFirst", ":12\n10 10\n", "Vantrel Input File line 1 is invalid format"},
-                          // A blank line 1 is a line, not the end of the data.
-                          HeaderFailureCase{"BlankLine1", "\n5:a\n10 10\n", "Vantrel Input File line 1 is invalid format"},
-                          // Ctrl-Z ends the file before its first line.
-                          HeaderFailureCase{"CtrlZFirst", "\x1a" "5:a\n10 10\n", "Vantrel Input File is empty"})),
+    ::testing::Combine(::testing::Values(SplitOp::SetNewP, SplitOp::ExtractK),
+                       ::testing::Values(HeaderFailureCase{"EmptyFile", "", "Vantrel Input File is empty"},
+                                         HeaderFailureCase{"NoColon", "12345\n10 10\n",
+                                                           "Vantrel Input File line 1 is invalid format"},
+                                         HeaderFailureCase{"ColonFirst", ":12\n10 10\n",
+                                                           "Vantrel Input File line 1 is invalid format"},
+                                         // A blank line 1 is a line, not the end of the data.
+                                         HeaderFailureCase{"BlankLine1", "\n5:a\n10 10\n",
+                                                           "Vantrel Input File line 1 is invalid format"},
+                                         // Ctrl-Z ends the file before its first line.
+                                         HeaderFailureCase{"CtrlZFirst",
+                                                           "\x1a"
+                                                           "5:a\n10 10\n",
+                                                           "Vantrel Input File is empty"})),
     [](const auto& info) {
       return std::string(SplitOpName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
     });
@@ -153,8 +158,8 @@ TEST_P(SplitFrameTest, OutputNamingTheInputIsRefusedBeforeAnythingIsWritten) {
   for (const std::string& alias : aliases) {
     out = alias;
     SplitResult r = Run(op());
-    const std::string text =
-        "*E* The output file " + alias + " is the same file as the input file " + in + "; nothing was written.";
+    const std::string text = "*E* The output file " + alias + " is the same file as the input file " + in +
+                             "; nothing was written.";
     EXPECT_EQ(r.log, Lines{text}) << alias;
     ASSERT_EQ(r.boxes.size(), 1u);  // refused before the overwrite query
     EXPECT_EQ(r.boxes[0].text, text);
@@ -222,7 +227,8 @@ TEST_P(SplitFrameTest, ReadErrorInTheLoopEndsTheRunWithoutClosingLine) {
 }
 #endif
 
-INSTANTIATE_TEST_SUITE_P(BothOperations, SplitFrameTest, ::testing::Values(SplitOp::SetNewP, SplitOp::ExtractK),
+INSTANTIATE_TEST_SUITE_P(BothOperations, SplitFrameTest,
+                         ::testing::Values(SplitOp::SetNewP, SplitOp::ExtractK),
                          [](const auto& info) { return std::string(SplitOpName(info.param)); });
 
 }  // namespace

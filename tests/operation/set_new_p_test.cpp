@@ -84,13 +84,18 @@ TEST_F(SetNewPTest, LinesAreCopiedAsReadAndNeverFused) {
   const std::string longLine = "7 10 " + std::string(1000, 'y');
   static const char kNulLine[] = "1:h\r\n7 1\0 junk\r\n8 10\r\n";
   const Case cases[] = {
-      {"whitespace and trailing text", "1:h\r\n 7\t10 trailing\r\n\r\n  \r\n", "9999:h\r\n 7\t10 trailing\r\n\r\n  \r\n"},
-      {"a line longer than one read", "1:h\r\n" + longLine + "\r\n8 10\r\n", "9999:h\r\n" + longLine + "\r\n8 10\r\n"},
+      {"whitespace and trailing text", "1:h\r\n 7\t10 trailing\r\n\r\n  \r\n",
+       "9999:h\r\n 7\t10 trailing\r\n\r\n  \r\n"},
+      {"a line longer than one read", "1:h\r\n" + longLine + "\r\n8 10\r\n",
+       "9999:h\r\n" + longLine + "\r\n8 10\r\n"},
       // Text mode: a bare LF ends a line too and is written as CR LF; a CR before other text stays.
       {"bare LF and lone CR", "1:h\n7 10\n5\r6 10\r\n", "9999:h\r\n7 10\r\n5\r6 10\r\n"},
       {"last line without line end", "1:h\r\n7 10\r\n8 10", "9999:h\r\n7 10\r\n8 10"},
       // Ctrl-Z ends the file.
-      {"Ctrl-Z", "1:h\r\n7 10\r\n\x1a" "8 10\r\n", "9999:h\r\n7 10\r\n"},
+      {"Ctrl-Z",
+       "1:h\r\n7 10\r\n\x1a"
+       "8 10\r\n",
+       "9999:h\r\n7 10\r\n"},
       // A NUL ends the text of its read; the next line still starts on a line of its own.
       {"NUL", std::string(kNulLine, sizeof kNulLine - 1), "9999:h\r\n7 1\r\n8 10\r\n"},
   };
@@ -108,8 +113,9 @@ TEST_F(SetNewPTest, ProgressLineShowsOnlyTheLatestCount) {
   const std::string lines = KLines(1, 249999);
   SplitResult r = Split(SplitOp::SetNewP, "5:a\n" + lines);
   EXPECT_EQ(r.progress, (Lines{"Processed 100000 input lines.", "Processed 200000 input lines."}));
-  EXPECT_EQ(r.activity,
-            "Input Line 1 was 5:a\r\nOutput Line 1 is 9999:a\r\nProcessed 200000 input lines.\r\nSplit is done");
+  EXPECT_EQ(
+      r.activity,
+      "Input Line 1 was 5:a\r\nOutput Line 1 is 9999:a\r\nProcessed 200000 input lines.\r\nSplit is done");
   EXPECT_EQ(r.output, Crlf("9999:a\n" + lines));
 }
 

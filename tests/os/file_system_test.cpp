@@ -231,11 +231,12 @@ TEST(FileSystem, CreateExclusiveNeverTakesAnExistingFileAndRemoveFileDeletes) {
 // The names Windows keeps for its devices, whatever the folder, case, extension or trailing blanks;
 // names that only look like them are files.
 TEST(FileSystem, IsDeviceNameKnowsTheReservedNames) {
-  for (const char* name : {"NUL", "nul", "aux.txt", "Con.log.txt", "dir/PRN", "C:\\x\\com1", "LPT9.dat", "nul ",
-                           "C:AUX"}) {
+  for (const char* name :
+       {"NUL", "nul", "aux.txt", "Con.log.txt", "dir/PRN", "C:\\x\\com1", "LPT9.dat", "nul ", "C:AUX"}) {
     EXPECT_TRUE(os::IsDeviceName(name)) << name;
   }
-  for (const char* name : {"null", "auxiliary.txt", "com0", "com10", "lpt", "x.nul", "nul/file.txt", "CONIN", ""}) {
+  for (const char* name :
+       {"null", "auxiliary.txt", "com0", "com10", "lpt", "x.nul", "nul/file.txt", "CONIN", ""}) {
     EXPECT_FALSE(os::IsDeviceName(name)) << name;
   }
 }

@@ -150,7 +150,7 @@ class FakeForm : public FormServices {
   bool refuseWorkers = false;
   int closeRequests = 0;
   int fits = 0;
-  size_t logBytesUpdated = 0;  // bytes handed to the log box, all updates together
+  size_t logBytesUpdated = 0;         // bytes handed to the log box, all updates together
   std::vector<std::string> lines;     // lines appended to the log, progress lines apart
   std::vector<std::string> progress;  // progress lines
 

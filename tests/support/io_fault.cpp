@@ -181,7 +181,9 @@ IoFault::IoFault(const std::string& path, Strike strike) {
 
 IoFault::~IoFault() { g_ioArmed.store(false, std::memory_order_release); }
 
-uint64_t IoFault::Calls(IoCall call) { return g_calls[static_cast<int>(call)].load(std::memory_order_acquire); }
+uint64_t IoFault::Calls(IoCall call) {
+  return g_calls[static_cast<int>(call)].load(std::memory_order_acquire);
+}
 
 bool IoFault::Struck() { return g_struck.load(std::memory_order_acquire); }
 
