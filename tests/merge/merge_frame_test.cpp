@@ -1,4 +1,4 @@
-// The two-input merge frame as all three merge buttons run it: checks, opens and queries, header lines
+// The two-input merge frame as all three merges run it: checks, opens and queries, header lines
 // and the p choice, first k lines and the n check, the rolling progress line, and the guards that keep
 // an output from destroying an input or from passing a failed write off as success.
 #include <gtest/gtest.h>
