@@ -23,11 +23,7 @@ TEST_F(IntersectTest, KeepsCommonKsAndListsTheOthersByInput) {
       Merge(Mode::Intersect, "5:a\n10 10\n20 10 a\n30 10 a\n", "5:b\n20 10 b\n25 10\n30 10 b\n35 10\n");
   EXPECT_EQ(r.output, "5:a\r\n20 10 a\r\n30 10 a\r\n");
   EXPECT_EQ(r.logFile, "The following k's were dropped.\r\n10 file 1\r\n25 file 2\r\n35 file 2\r\n");
-  EXPECT_EQ(r.log, (Lines{kOpening, "Using p=5 from file 1, 5:a",
-                          "Merge done, 1 Ks removed File 1, 2 Ks removed file 2"}));
-  EXPECT_EQ(r.activity,
-            std::string(kOpening) +
-                "\r\nUsing p=5 from file 1, 5:a\r\nMerge done, 1 Ks removed File 1, 2 Ks removed file 2");
+  EXPECT_EQ(r.log, (Lines{kOpening, "Using p=5 from file 1, 5:a", "Merge done, 1 Ks removed File 1, 2 Ks removed file 2"}));
   EXPECT_TRUE(r.boxes.empty());
   EXPECT_EQ(r.outcome, RunOutcome::Completed);
   EXPECT_FALSE(r.errorLogged);
@@ -40,9 +36,6 @@ TEST_F(IntersectTest, InputOutOfOrderEndsTheMergeWithTheCountsSoFar) {
   // The offending line is quoted as read, its line end included.
   EXPECT_EQ(r.log, (Lines{kOpening, "Using p=5 from file 1, 5:a", "*E* Previous k1 30 > current line 20 10\n",
                           "Merge done, 0 Ks removed File 1, 1 Ks removed file 2"}));
-  EXPECT_EQ(r.activity, std::string(kOpening) +
-                            "\r\nUsing p=5 from file 1, 5:a\r\n*E* Previous k1 30 > current line 20 10\n"
-                            "\r\nMerge done, 0 Ks removed File 1, 1 Ks removed file 2");
   EXPECT_TRUE(r.errorLogged);
 }
 
@@ -210,12 +203,10 @@ TEST_F(IntersectTest, ErrorLinesStayAboveTheProgressLine) {
   MergeResult r = Merge(Mode::Intersect, "5:a\n" + input1, "5:b\n" + input2);
   const std::string error = "*E* Invalid i64k1 in line 3000000000000000 11\n.";
   EXPECT_EQ(r.progress, (Lines{"Processed 100000 input lines.", "Processed 200000 input lines."}));
-  // The snapshot taken after an error line holds everything above it, the progress line of the
-  // moment included.
-  EXPECT_EQ(r.activity,
-            std::string(kOpening) + "\r\nUsing p=5 from file 1, 5:a\r\n" + error +
-                "\r\nProcessed 100000 input lines.\r\n" + error +
-                "\r\nProcessed 200000 input lines.\r\nMerge done, 0 Ks removed File 1, 0 Ks removed file 2");
+  // A snapshot follows each error line, so that the next progress line rolls back to below it.
+  EXPECT_EQ(r.said, (Lines{"log: " + std::string(kOpening), "log: Using p=5 from file 1, 5:a", "snapshot",
+                           "error: " + error, "snapshot", "progress: 100000", "error: " + error, "snapshot",
+                           "progress: 200000", "log: Merge done, 0 Ks removed File 1, 0 Ks removed file 2"}));
   EXPECT_EQ(r.output, Crlf("5:a\n1 10\n" + KLines(2, 249999)));
   EXPECT_EQ(r.logFile, Crlf(kDroppedHeader));
 }

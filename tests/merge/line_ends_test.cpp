@@ -101,12 +101,12 @@ TEST_P(LineEndsTest, NoOutputLineJoinsTwoInputLines) {
       using SplitFixture::lowerK, SplitFixture::upperK, SplitFixture::Split;
       void TestBody() override {}
     } split;
-    split.lowerK = "1";
-    split.upperK = "10";
+    split.lowerK = 1;
+    split.upperK = 10;
     // Set New P rewrites line 1: its input line is the header with the new p.
     inputs.push_back(Crlf("9999:a\n"));
     const SplitResult r = split.Split(op == Op::SetNewP ? SplitOp::SetNewP : SplitOp::ExtractK, c.in1);
-    ASSERT_TRUE(r.outputExists) << r.activity;
+    ASSERT_TRUE(r.outputExists) << ::testing::PrintToString(r.log);
     output = r.output;
   } else {
     struct Runner : MergeFixture {
@@ -124,7 +124,7 @@ TEST_P(LineEndsTest, NoOutputLineJoinsTwoInputLines) {
                                             : Mode::NotIntersect;
     // Some inputs go backwards, which ends Intersect early: what it wrote until then counts too.
     const MergeResult r = merge.Merge(mode, c.in1, c.in2);
-    ASSERT_TRUE(r.outputExists) << r.activity;
+    ASSERT_TRUE(r.outputExists) << ::testing::PrintToString(r.log);
     output = r.output;
     logFile = r.logFile;
   }

@@ -1,6 +1,6 @@
-// Runs one of the three merges through the view on a fake form, with the inputs written to a scratch
-// directory, and collects what the user would see: log lines, message boxes, and both output files as
-// they are on disk.
+// Runs one of the three merges as a plain call, with the inputs written to a scratch directory and a
+// recording reporter, and collects what it said (log and progress lines, the boxes it asked for) and
+// both output files as they are on disk.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "form/control_ids.h"
-#include "form/kelvara_view.h"
-#include "support/fake_form.h"
+#include "merge/merge.h"
+#include "support/recording_reporter.h"
+#include "support/run_report.h"
 #include "support/scratch_dir.h"
 
 namespace kelvara::testing {
@@ -55,18 +55,21 @@ inline std::string KLines(long long first, long long count, long long step = 1, 
   return text;
 }
 
-struct MergeResult {
-  std::vector<std::string> log;       // lines appended to the activity log, progress lines apart
-  std::vector<std::string> progress;  // every progress line shown, in order
-  std::string activity;               // the activity log text at the end
-  std::vector<FakeForm::Box> boxes;
+struct MergeResult : RunReport {
   std::string output;   // the output file's bytes ("" when missing)
   std::string logFile;  // the activity log file's bytes ("" when missing)
   bool outputExists = false;
   bool logFileExists = false;
-  RunOutcome outcome = RunOutcome::None;
-  bool errorLogged = false;
 };
+
+inline MergeMode ToMergeMode(Mode mode) {
+  switch (mode) {
+    case Mode::Union: return MergeMode::Union;
+    case Mode::Intersect: return MergeMode::Intersect;
+    case Mode::NotIntersect: return MergeMode::NotIntersect;
+  }
+  return MergeMode::Union;
+}
 
 class MergeFixture : public ::testing::Test {
  protected:
@@ -77,50 +80,27 @@ class MergeFixture : public ::testing::Test {
     return Run(mode);
   }
 
-  // Presses the mode's button with the paths and the radio as they are set here.
+  // Runs the merge with the paths, the p choice and the answer as they are set here.
   MergeResult Run(Mode mode) {
-    form.texts[IDC_INFILE1] = in1;
-    form.texts[IDC_INFILE2] = in2;
-    form.texts[IDC_OUTFILE] = out;
-    form.texts[IDC_LOGFILE] = logFile;
-    form.checks[IDC_KEEP_LARGER_P] = keepLarger;
-    form.lines.clear();
-    form.progress.clear();
-    form.boxes.clear();
-    switch (mode) {
-      case Mode::Union:
-        view.OnUnion();
-        break;
-      case Mode::Intersect:
-        view.OnIntersect();
-        break;
-      case Mode::NotIntersect:
-        view.OnNotIntersect();
-        break;
-    }
-    form.Finish(view);
+    RecordingReporter reporter;
+    reporter.answer = answer;
+    const RunOutcome outcome = RunMerge({ToMergeMode(mode), in1, in2, out, logFile, keepLarger}, reporter);
     MergeResult result;
-    result.log = form.lines;
-    result.progress = form.progress;
-    result.activity = view.GetActivityText();
-    result.boxes = form.boxes;
+    static_cast<RunReport&>(result) = RunReport::From(reporter, outcome);
     result.outputExists = FileExists(out);
     result.logFileExists = FileExists(logFile);
     if (result.outputExists) result.output = ReadAll(out);
     if (result.logFileExists) result.logFile = ReadAll(logFile);
-    result.outcome = view.GetRunOutcome();
-    result.errorLogged = view.HasLoggedError();
     return result;
   }
 
-  FakeForm form;
-  CKelvaraView view{form};
   ScratchDir dir;
   std::string in1 = dir / "in1.txt";
   std::string in2 = dir / "in2.txt";
   std::string out = dir / "out.txt";
   std::string logFile = dir / "dropped.txt";
   bool keepLarger = true;
+  bool answer = true;  // to the overwrite question
 };
 
 }  // namespace kelvara::testing

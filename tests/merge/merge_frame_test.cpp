@@ -1,4 +1,4 @@
-// The two-input merge frame as all three merge buttons run it: checks, opens and queries, header lines
+// The two-input merge frame as all three merges run it: checks, opens and queries, header lines
 // and the p choice, first k lines and the n check, the rolling progress line, and the guards that keep
 // an output from destroying an input or from passing a failed write off as success.
 #include <gtest/gtest.h>
@@ -28,10 +28,8 @@ class FrameTest : public MergeFixture, public ::testing::WithParamInterface<Mode
   void ExpectReport(const MergeResult& r, const std::string& text) {
     EXPECT_EQ(r.log, Lines{text});
     ASSERT_EQ(r.boxes.size(), 1u);
+    EXPECT_EQ(r.boxes[0].kind, "alert");
     EXPECT_EQ(r.boxes[0].text, text);
-    EXPECT_EQ(r.boxes[0].caption, "");
-    EXPECT_EQ(r.boxes[0].buttons, MessageButtons::Ok);
-    EXPECT_EQ(r.boxes[0].icon, MessageIcon::None);
     EXPECT_NE(r.outcome, RunOutcome::Completed);
   }
 };
@@ -79,14 +77,12 @@ TEST_P(FrameTest, DecliningTheOutputQueryLeavesBothOutputsUntouched) {
   dir.Write("in2.txt", kInput2);
   dir.Write("out.txt", "old output");
   dir.Write("dropped.txt", "old log");
-  form.overwriteAnswer = MessageAnswer::No;
+  answer = false;
   MergeResult r = Run(mode());
   EXPECT_EQ(r.log, Lines{"Merge aborted."});
   ASSERT_EQ(r.boxes.size(), 1u);  // the decline line has no box of its own
+  EXPECT_EQ(r.boxes[0].kind, "ask");
   EXPECT_EQ(r.boxes[0].text, "File " + out + " already exists, overwrite it?");
-  EXPECT_EQ(r.boxes[0].caption, "Query");
-  EXPECT_EQ(r.boxes[0].buttons, MessageButtons::YesNo);
-  EXPECT_EQ(r.boxes[0].icon, MessageIcon::Question);
   EXPECT_EQ(r.output, "old output");
   EXPECT_EQ(r.logFile, "old log");
   EXPECT_NE(r.outcome, RunOutcome::Completed);
@@ -96,7 +92,7 @@ TEST_P(FrameTest, ActivityLogFileIsAskedForAfterTheOutputAndOnlyByTheIntersectio
   dir.Write("in1.txt", kInput1);
   dir.Write("in2.txt", kInput2);
   dir.Write("dropped.txt", "old log");
-  form.overwriteAnswer = MessageAnswer::No;
+  answer = false;
   MergeResult r = Run(mode());
   if (!UsesLogFile(mode())) {
     // Union neither asks about the file nor touches it.
@@ -113,7 +109,7 @@ TEST_P(FrameTest, ActivityLogFileIsAskedForAfterTheOutputAndOnlyByTheIntersectio
   EXPECT_EQ(r.logFile, "old log");
 
   dir.Write("out.txt", "old output");
-  form.overwriteAnswer = MessageAnswer::Yes;
+  answer = true;
   r = Run(mode());
   ASSERT_EQ(r.boxes.size(), 2u);
   EXPECT_EQ(r.boxes[0].text, "File " + out + " already exists, overwrite it?");
@@ -135,7 +131,8 @@ TEST_P(FrameTest, OutputThatCannotBeOpenedIsReported) {
   out = dir / "folder";
   r = Run(mode());
   ASSERT_EQ(r.boxes.size(), 2u);
-  EXPECT_EQ(r.boxes[0].caption, "Query");
+  EXPECT_EQ(r.boxes[0].kind, "ask");
+  EXPECT_EQ(r.boxes[1].kind, "alert");
   EXPECT_EQ(r.boxes[1].text, "Unable to open Vantrel output file " + out + ".  Is a directory");
   EXPECT_EQ(r.log, Lines{r.boxes[1].text});
 }
@@ -248,7 +245,6 @@ class PChoiceTest : public MergeFixture, public ::testing::WithParamInterface<PC
 TEST_P(PChoiceTest, WritesTheChosenHeaderAndNamesIt) {
   const PChoiceCase& c = GetParam();
   keepLarger = c.keepLarger;
-  form.checks[IDC_KEEP_SMALLER_P] = !c.keepLarger;  // never consulted
   const std::string text1 = std::string(c.header1) + "\n10 10\n";
   const std::string text2 = std::string(c.header2) + "\n10 10\n";
   MergeResult r = Merge(Mode::Union, text1, text2);
@@ -287,8 +283,9 @@ TEST_P(FrameTest, ProgressLineShowsOnlyTheLatestCount) {
   const std::string closing =
       mode() == Mode::Union ? "Merge union done." : "Merge done, 0 Ks removed File 1, 0 Ks removed file 2";
   EXPECT_EQ(r.progress, (Lines{"Processed 100000 input lines.", "Processed 200000 input lines."}));
-  EXPECT_EQ(r.activity, OpeningLine(mode()) +
-                            "\r\nUsing p=5 from file 1, 5:a\r\nProcessed 200000 input lines.\r\n" + closing);
+  // The snapshot under the progress line holds the header lines; the closing line comes after it.
+  EXPECT_EQ(r.said, (Lines{"log: " + OpeningLine(mode()), "log: Using p=5 from file 1, 5:a", "snapshot",
+                           "progress: 100000", "progress: 200000", "log: " + closing}));
   EXPECT_EQ(r.output, Crlf("5:a\n" + lines));
   EXPECT_EQ(r.outcome, RunOutcome::Completed);
 }
@@ -324,6 +321,7 @@ TEST_P(FrameTest, OutputNamingAnInputIsRefusedBeforeAnythingIsWritten) {
                              alias.role + " " + alias.input + "; nothing was written.";
     EXPECT_EQ(r.log, Lines{text}) << alias.output;
     ASSERT_EQ(r.boxes.size(), 1u);  // no overwrite query
+    EXPECT_EQ(r.boxes[0].kind, "alert");
     EXPECT_EQ(r.boxes[0].text, text);
     EXPECT_TRUE(r.errorLogged);
     EXPECT_NE(r.outcome, RunOutcome::Completed);

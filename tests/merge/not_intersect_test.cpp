@@ -23,11 +23,7 @@ TEST_F(NotIntersectTest, KeepsCommonKsAndCopiesTheOtherLinesAsRead) {
                         "5:b\n20 10 b\n25 10  b\n30 10 b\n35\t10 b\n");
   EXPECT_EQ(r.output, "5:a\r\n20 10 a\r\n30 10 a\r\n");
   EXPECT_EQ(r.logFile, "The following k's were dropped.\r\n10 10 a\r\n25 10  b\r\n35\t10 b\r\n");
-  EXPECT_EQ(r.log, (Lines{kOpening, "Using p=5 from file 1, 5:a",
-                          "Merge done, 1 Ks removed File 1, 2 Ks removed file 2"}));
-  EXPECT_EQ(r.activity,
-            std::string(kOpening) +
-                "\r\nUsing p=5 from file 1, 5:a\r\nMerge done, 1 Ks removed File 1, 2 Ks removed file 2");
+  EXPECT_EQ(r.log, (Lines{kOpening, "Using p=5 from file 1, 5:a", "Merge done, 1 Ks removed File 1, 2 Ks removed file 2"}));
   EXPECT_TRUE(r.boxes.empty());
   EXPECT_EQ(r.outcome, RunOutcome::Completed);
   EXPECT_FALSE(r.errorLogged);
@@ -97,9 +93,9 @@ TEST_F(NotIntersectTest, ProgressCountsStepsNotLines) {
   const std::string odd = KLines(1, 125000, 2);
   MergeResult r = Merge(Mode::NotIntersect, "5:a\n" + even, "5:b\n" + odd);
   EXPECT_EQ(r.progress, (Lines{"Processed 100000 input lines.", "Processed 200000 input lines."}));
-  EXPECT_EQ(r.activity, std::string(kOpening) +
-                            "\r\nUsing p=5 from file 1, 5:a\r\nProcessed 200000 input lines.\r\n"
-                            "Merge done, 125000 Ks removed File 1, 125000 Ks removed file 2");
+  EXPECT_EQ(r.said, (Lines{"log: " + std::string(kOpening), "log: Using p=5 from file 1, 5:a", "snapshot",
+                           "progress: 100000", "progress: 200000",
+                           "log: Merge done, 125000 Ks removed File 1, 125000 Ks removed file 2"}));
   EXPECT_EQ(r.output, "5:a\r\n");
   EXPECT_EQ(r.logFile, Crlf(kDroppedHeader + KLines(1, 250000)));
 }

@@ -1,18 +1,20 @@
-// Runs Set New P or Extract K through the view on a fake form, with the input written to a scratch
-// directory, and collects what the user would see: log lines, message boxes, and the output file as it
-// is on disk.
+// Runs Set New P or Extract K as a plain call, with the input written to a scratch directory and a
+// recording reporter, and collects what it said (log and progress lines, the boxes it asked for) and
+// the output file as it is on disk.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "form/control_ids.h"
-#include "form/kelvara_view.h"
 #include "merge/merge_fixture.h"  // Crlf, KLines
-#include "support/fake_form.h"
+#include "operation/extract_k.h"
+#include "operation/set_new_p.h"
+#include "support/recording_reporter.h"
+#include "support/run_report.h"
 #include "support/scratch_dir.h"
 
 namespace kelvara::testing {
@@ -25,15 +27,9 @@ inline std::string SplitClosingLine(SplitOp op) {
   return op == SplitOp::SetNewP ? "Split is done" : "Extract K is done";
 }
 
-struct SplitResult {
-  std::vector<std::string> log;       // lines appended to the activity log, progress lines apart
-  std::vector<std::string> progress;  // every progress line shown, in order
-  std::string activity;               // the activity log text at the end
-  std::vector<FakeForm::Box> boxes;
+struct SplitResult : RunReport {
   std::string output;  // the output file's bytes ("" when missing)
   bool outputExists = false;
-  RunOutcome outcome = RunOutcome::None;
-  bool errorLogged = false;
 };
 
 class SplitFixture : public ::testing::Test {
@@ -44,42 +40,26 @@ class SplitFixture : public ::testing::Test {
     return Run(op);
   }
 
-  // Presses the operation's button with the fields as they are set here.
+  // Runs the operation with the paths, numbers and answer as they are set here.
   SplitResult Run(SplitOp op) {
-    form.texts[IDC_SPLIT_INFILE] = in;
-    form.texts[IDC_SPLIT_OUTFILE] = out;
-    form.texts[IDC_NEW_P] = newP;
-    form.texts[IDC_LOWER_K] = lowerK;
-    form.texts[IDC_UPPER_K] = upperK;
-    form.lines.clear();
-    form.progress.clear();
-    form.boxes.clear();
-    if (op == SplitOp::SetNewP) {
-      view.OnSetNewP();
-    } else {
-      view.OnExtractK();
-    }
-    form.Finish(view);
+    RecordingReporter reporter;
+    reporter.answer = answer;
+    const RunOutcome outcome = op == SplitOp::SetNewP ? RunSetNewP({in, out, newP}, reporter)
+                                                      : RunExtractK({in, out, lowerK, upperK}, reporter);
     SplitResult result;
-    result.log = form.lines;
-    result.progress = form.progress;
-    result.activity = view.GetActivityText();
-    result.boxes = form.boxes;
+    static_cast<RunReport&>(result) = RunReport::From(reporter, outcome);
     result.outputExists = FileExists(out);
     if (result.outputExists) result.output = ReadAll(out);
-    result.outcome = view.GetRunOutcome();
-    result.errorLogged = view.HasLoggedError();
     return result;
   }
 
-  FakeForm form;
-  CKelvaraView view{form};
   ScratchDir dir;
   std::string in = dir / "in.txt";
   std::string out = dir / "out.txt";
-  std::string newP = "9999";
-  std::string lowerK;
-  std::string upperK;
+  int64_t newP = 9999;
+  int64_t lowerK = 0;
+  int64_t upperK = 0;
+  bool answer = true;  // to the overwrite question
 };
 
 }  // namespace kelvara::testing

@@ -28,10 +28,8 @@ class SplitFrameTest : public SplitFixture, public ::testing::WithParamInterface
   void ExpectReport(const SplitResult& r, const std::string& text) {
     EXPECT_EQ(r.log, Lines{text});
     ASSERT_EQ(r.boxes.size(), 1u);
+    EXPECT_EQ(r.boxes[0].kind, "alert");
     EXPECT_EQ(r.boxes[0].text, text);
-    EXPECT_EQ(r.boxes[0].caption, "");
-    EXPECT_EQ(r.boxes[0].buttons, MessageButtons::Ok);
-    EXPECT_EQ(r.boxes[0].icon, MessageIcon::None);
     EXPECT_NE(r.outcome, RunOutcome::Completed);
   }
 
@@ -64,19 +62,17 @@ TEST_P(SplitFrameTest, InputThatCannotBeOpenedIsReportedWithTheSystemText) {
 TEST_P(SplitFrameTest, DecliningTheQueryLeavesTheOutputUntouched) {
   dir.Write("in.txt", kInput);
   dir.Write("out.txt", "old output");
-  form.overwriteAnswer = MessageAnswer::No;
+  answer = false;
   SplitResult r = Run(op());
   EXPECT_EQ(r.log, Lines{"Merge aborted."});
   ASSERT_EQ(r.boxes.size(), 1u);  // the decline line has no box of its own
+  EXPECT_EQ(r.boxes[0].kind, "ask");
   EXPECT_EQ(r.boxes[0].text, "File " + out + " already exists, overwrite it?");
-  EXPECT_EQ(r.boxes[0].caption, "Query");
-  EXPECT_EQ(r.boxes[0].buttons, MessageButtons::YesNo);
-  EXPECT_EQ(r.boxes[0].icon, MessageIcon::Question);
   EXPECT_EQ(r.output, "old output");
   EXPECT_NE(r.outcome, RunOutcome::Completed);
 
   // Yes replaces it.
-  form.overwriteAnswer = MessageAnswer::Yes;
+  answer = true;
   r = Run(op());
   EXPECT_EQ(r.log.back(), SplitClosingLine(op()));
   EXPECT_NE(r.output, "old output");
@@ -95,7 +91,8 @@ TEST_P(SplitFrameTest, OutputThatCannotBeOpenedIsReported) {
   out = dir / "folder";
   r = Run(op());
   ASSERT_EQ(r.boxes.size(), 2u);
-  EXPECT_EQ(r.boxes[0].caption, "Query");
+  EXPECT_EQ(r.boxes[0].kind, "ask");
+  EXPECT_EQ(r.boxes[1].kind, "alert");
   EXPECT_EQ(r.boxes[1].text, "Unable to open Vantrel output file " + out + ".  Is a directory");
   EXPECT_EQ(r.log, Lines{r.boxes[1].text});
 }
@@ -116,7 +113,7 @@ TEST_P(SplitHeaderTest, LogsWhyAndLeavesTheOutputEmpty) {
   dir.Write("out.txt", "old output");  // emptied by the open, before line 1 is read
   SplitResult r = Split(op, c.input);
   EXPECT_EQ(r.log, Lines{c.line});
-  EXPECT_TRUE(r.boxes.size() == 1u && r.boxes[0].caption == "Query");  // no box for the reason
+  EXPECT_TRUE(r.boxes.size() == 1u && r.boxes[0].kind == "ask");  // no box for the reason
   EXPECT_TRUE(r.outputExists);
   EXPECT_EQ(r.output, "");
   EXPECT_NE(r.outcome, RunOutcome::Completed);
@@ -162,6 +159,7 @@ TEST_P(SplitFrameTest, OutputNamingTheInputIsRefusedBeforeAnythingIsWritten) {
                              "; nothing was written.";
     EXPECT_EQ(r.log, Lines{text}) << alias;
     ASSERT_EQ(r.boxes.size(), 1u);  // refused before the overwrite query
+    EXPECT_EQ(r.boxes[0].kind, "alert");
     EXPECT_EQ(r.boxes[0].text, text);
     EXPECT_TRUE(r.errorLogged);
     EXPECT_NE(r.outcome, RunOutcome::Completed);
@@ -180,8 +178,8 @@ TEST_P(SplitFrameTest, OutputNamingTheInputIsRefusedBeforeAnythingIsWritten) {
 
 TEST_P(SplitFrameTest, FullOutputIsAWriteErrorWithoutClosingLine) {
   KELVARA_LINUX_ONLY("/dev/full");
-  lowerK = "-1000000";  // Extract K keeps every line, so there is something to write
-  upperK = "1000000";
+  lowerK = -1000000;  // Extract K keeps every line, so there is something to write
+  upperK = 1000000;
   // A short run finds the error when the output is closed, a long one already at a progress line.
   for (const std::string& lines : {KLines(1, 3), KLines(1, 250000)}) {
     dir.Write("in.txt", Crlf("5:a\n" + lines));
@@ -210,8 +208,8 @@ TEST_P(SplitFrameTest, ReadErrorOnLine1IsNotAnEmptyFile) {
 
 #ifndef _WIN32  // the I/O fault interposition replaces the C library calls of Linux
 TEST_P(SplitFrameTest, ReadErrorInTheLoopEndsTheRunWithoutClosingLine) {
-  lowerK = "0";
-  upperK = "100";
+  lowerK = 0;
+  upperK = 100;
   const std::string header = Crlf("5:a\n");
   const std::string lines = Crlf("10 10\n20 10\n30 10\n");
   dir.Write("in.txt", header + lines);

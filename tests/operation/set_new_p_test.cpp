@@ -1,7 +1,8 @@
-// Set New P: the header line gets the typed p in front of its first ':', and every other line is
+// Set New P: the header line gets the new p in front of its first ':', and every other line is
 // copied as it was read, with DOS line ends on disk.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,18 +16,17 @@ using Lines = std::vector<std::string>;
 class SetNewPTest : public SplitFixture {};
 
 TEST_F(SetNewPTest, RewritesTheHeaderAndCopiesEveryOtherLine) {
-  newP = "9999";
+  newP = 9999;
   SplitResult r = Split(SplitOp::SetNewP, "12:rest\n10 100\n\n20 100\n");
   EXPECT_EQ(r.output, "9999:rest\r\n10 100\r\n\r\n20 100\r\n");
   EXPECT_EQ(r.log, (Lines{"Input Line 1 was 12:rest", "Output Line 1 is 9999:rest", "Split is done"}));
-  EXPECT_EQ(r.activity, "Input Line 1 was 12:rest\r\nOutput Line 1 is 9999:rest\r\nSplit is done");
   EXPECT_TRUE(r.boxes.empty());
   EXPECT_EQ(r.outcome, RunOutcome::Completed);
   EXPECT_FALSE(r.errorLogged);
 }
 
 struct NewPCase {
-  const char* newP;    // the field's text
+  int64_t newP;
   const char* header;  // line 1 of the input
   const char* rewritten;
 };
@@ -45,14 +45,13 @@ TEST_P(NewPTest, ReplacesEverythingBeforeTheFirstColon) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, NewPTest,
     ::testing::Values(
-        // The field is read as the leading number of its text: 0 when there is none, never refused.
-        NewPCase{"", "12:rest", "0:rest"}, NewPCase{"abc", "12:rest", "0:rest"},
-        NewPCase{"-5", "12:rest", "-5:rest"}, NewPCase{"  +42 and more", "12:rest", "42:rest"},
-        NewPCase{"99999999999999999999", "12:rest", "9223372036854775807:rest"},
-        NewPCase{"-99999999999999999999", "12:rest", "-9223372036854775808:rest"},
+        // Any p goes in as a signed 64-bit number: 0, negative, the extremes.
+        NewPCase{0, "12:rest", "0:rest"}, NewPCase{-5, "12:rest", "-5:rest"}, NewPCase{42, "12:rest", "42:rest"},
+        NewPCase{std::numeric_limits<int64_t>::max(), "12:rest", "9223372036854775807:rest"},
+        NewPCase{std::numeric_limits<int64_t>::min(), "12:rest", "-9223372036854775808:rest"},
         // Only the text before the first ':' goes, whatever it is; the rest stays as it was.
-        NewPCase{"7", "12:34:56", "7:34:56"}, NewPCase{"7", "abc:def", "7:def"}, NewPCase{"7", "123:", "7:"},
-        NewPCase{"7", " 12 x:y", "7:y"}));
+        NewPCase{7, "12:34:56", "7:34:56"}, NewPCase{7, "abc:def", "7:def"}, NewPCase{7, "123:", "7:"},
+        NewPCase{7, " 12 x:y", "7:y"}));
 
 TEST_F(SetNewPTest, HeaderAloneGivesTheRewrittenHeaderAlone) {
   SplitResult r = Split(SplitOp::SetNewP, "12:rest\n");
@@ -113,9 +112,8 @@ TEST_F(SetNewPTest, ProgressLineShowsOnlyTheLatestCount) {
   const std::string lines = KLines(1, 249999);
   SplitResult r = Split(SplitOp::SetNewP, "5:a\n" + lines);
   EXPECT_EQ(r.progress, (Lines{"Processed 100000 input lines.", "Processed 200000 input lines."}));
-  EXPECT_EQ(
-      r.activity,
-      "Input Line 1 was 5:a\r\nOutput Line 1 is 9999:a\r\nProcessed 200000 input lines.\r\nSplit is done");
+  EXPECT_EQ(r.said, (Lines{"log: Input Line 1 was 5:a", "log: Output Line 1 is 9999:a", "snapshot",
+                           "progress: 100000", "progress: 200000", "log: Split is done"}));
   EXPECT_EQ(r.output, Crlf("9999:a\n" + lines));
 }
 
