@@ -48,8 +48,8 @@ class ButtonTest : public ::testing::Test {
 struct ButtonCase {
   const char* name;
   void (CKelvaraView::*handler)();
-  int inputId;   // the field of the (first) input
-  int outputId;  // the field of the output
+  int inputId;                             // the field of the (first) input
+  int outputId;                            // the field of the output
   std::map<int, std::string> otherFields;  // file names in the scratch folder (with a '.'), or texts
 };
 
@@ -112,12 +112,22 @@ INSTANTIATE_TEST_SUITE_P(
     FileOperations, EveryButton,
     ::testing::Values(
         ButtonCase{"Union", &CKelvaraView::OnUnion, IDC_INFILE1, IDC_OUTFILE, {{IDC_INFILE2, "in2.txt"}}},
-        ButtonCase{"Intersect", &CKelvaraView::OnIntersect, IDC_INFILE1, IDC_OUTFILE,
+        ButtonCase{"Intersect",
+                   &CKelvaraView::OnIntersect,
+                   IDC_INFILE1,
+                   IDC_OUTFILE,
                    {{IDC_INFILE2, "in2.txt"}, {IDC_LOGFILE, "dropped.txt"}}},
-        ButtonCase{"NotIntersect", &CKelvaraView::OnNotIntersect, IDC_INFILE1, IDC_OUTFILE,
+        ButtonCase{"NotIntersect",
+                   &CKelvaraView::OnNotIntersect,
+                   IDC_INFILE1,
+                   IDC_OUTFILE,
                    {{IDC_INFILE2, "in2.txt"}, {IDC_LOGFILE, "dropped.txt"}}},
-        ButtonCase{"SetNewP", &CKelvaraView::OnSetNewP, IDC_SPLIT_INFILE, IDC_SPLIT_OUTFILE, {{IDC_NEW_P, "9"}}},
-        ButtonCase{"ExtractK", &CKelvaraView::OnExtractK, IDC_SPLIT_INFILE, IDC_SPLIT_OUTFILE,
+        ButtonCase{
+            "SetNewP", &CKelvaraView::OnSetNewP, IDC_SPLIT_INFILE, IDC_SPLIT_OUTFILE, {{IDC_NEW_P, "9"}}},
+        ButtonCase{"ExtractK",
+                   &CKelvaraView::OnExtractK,
+                   IDC_SPLIT_INFILE,
+                   IDC_SPLIT_OUTFILE,
                    {{IDC_LOWER_K, "0"}, {IDC_UPPER_K, "100"}}}),
     [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
 
@@ -139,8 +149,8 @@ TEST_F(MergeFields, ThePChoiceIsTheKeepLargerRadioAlone) {
     bool smaller;  // never consulted
     const char* header;
   };
-  for (const Radios& radios : {Radios{true, false, "20:b"}, Radios{false, true, "10:a"}, Radios{true, true, "20:b"},
-                               Radios{false, false, "10:a"}}) {
+  for (const Radios& radios : {Radios{true, false, "20:b"}, Radios{false, true, "10:a"},
+                               Radios{true, true, "20:b"}, Radios{false, false, "10:a"}}) {
     form.checks[IDC_KEEP_LARGER_P] = radios.larger;
     form.checks[IDC_KEEP_SMALLER_P] = radios.smaller;
     Press(&CKelvaraView::OnUnion);
@@ -172,9 +182,10 @@ TEST_F(ButtonTest, NewPIsTheLeadingNumberOfItsField) {
     const char* text;
     const char* header;
   };
-  for (const Field& field : {Field{"", "0:rest"}, Field{"abc", "0:rest"}, Field{"  +42 and more", "42:rest"},
-                             Field{"-5", "-5:rest"}, Field{"99999999999999999999", "9223372036854775807:rest"},
-                             Field{"-99999999999999999999", "-9223372036854775808:rest"}}) {
+  for (const Field& field :
+       {Field{"", "0:rest"}, Field{"abc", "0:rest"}, Field{"  +42 and more", "42:rest"},
+        Field{"-5", "-5:rest"}, Field{"99999999999999999999", "9223372036854775807:rest"},
+        Field{"-99999999999999999999", "-9223372036854775808:rest"}}) {
     form.texts[IDC_NEW_P] = field.text;
     Press(&CKelvaraView::OnSetNewP);
     EXPECT_EQ(ReadAll(dir / "out.txt"), std::string(field.header) + "\r\n3 10\r\n") << field.text;
@@ -194,7 +205,8 @@ TEST_F(ButtonTest, ExtractKBoundsAreTheLeadingNumbersOfTheirFields) {
     form.texts[IDC_LOWER_K] = bounds.lower;
     form.texts[IDC_UPPER_K] = bounds.upper;
     Press(&CKelvaraView::OnExtractK);
-    EXPECT_EQ(ReadAll(dir / "out.txt"), std::string("1:h\r\n") + bounds.kept) << bounds.lower << "," << bounds.upper;
+    EXPECT_EQ(ReadAll(dir / "out.txt"), std::string("1:h\r\n") + bounds.kept)
+        << bounds.lower << "," << bounds.upper;
   }
 }
 
@@ -227,10 +239,11 @@ TEST_F(ButtonTest, ErrorLinesStayAboveTheProgressLine) {
   form.checks[IDC_KEEP_LARGER_P] = true;
   Press(&CKelvaraView::OnIntersect);
   const std::string error = "*E* Invalid i64k1 in line 3000000000000000 11\n.";
-  EXPECT_EQ(view.GetActivityText(), "Merging Vantrel input files by intersection.\r\nUsing p=5 from file 1, 5:a\r\n" +
-                                        error + "\r\nProcessed 100000 input lines.\r\n" + error +
-                                        "\r\nProcessed 200000 input lines.\r\n"
-                                        "Merge done, 0 Ks removed File 1, 0 Ks removed file 2");
+  EXPECT_EQ(view.GetActivityText(),
+            "Merging Vantrel input files by intersection.\r\nUsing p=5 from file 1, 5:a\r\n" + error +
+                "\r\nProcessed 100000 input lines.\r\n" + error +
+                "\r\nProcessed 200000 input lines.\r\n"
+                "Merge done, 0 Ks removed File 1, 0 Ks removed file 2");
   EXPECT_TRUE(view.HasLoggedError());
 }
 

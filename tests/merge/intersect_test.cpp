@@ -23,7 +23,8 @@ TEST_F(IntersectTest, KeepsCommonKsAndListsTheOthersByInput) {
       Merge(Mode::Intersect, "5:a\n10 10\n20 10 a\n30 10 a\n", "5:b\n20 10 b\n25 10\n30 10 b\n35 10\n");
   EXPECT_EQ(r.output, "5:a\r\n20 10 a\r\n30 10 a\r\n");
   EXPECT_EQ(r.logFile, "The following k's were dropped.\r\n10 file 1\r\n25 file 2\r\n35 file 2\r\n");
-  EXPECT_EQ(r.log, (Lines{kOpening, "Using p=5 from file 1, 5:a", "Merge done, 1 Ks removed File 1, 2 Ks removed file 2"}));
+  EXPECT_EQ(r.log, (Lines{kOpening, "Using p=5 from file 1, 5:a",
+                          "Merge done, 1 Ks removed File 1, 2 Ks removed file 2"}));
   EXPECT_TRUE(r.boxes.empty());
   EXPECT_EQ(r.outcome, RunOutcome::Completed);
   EXPECT_FALSE(r.errorLogged);

@@ -64,9 +64,12 @@ struct MergeResult : RunReport {
 
 inline MergeMode ToMergeMode(Mode mode) {
   switch (mode) {
-    case Mode::Union: return MergeMode::Union;
-    case Mode::Intersect: return MergeMode::Intersect;
-    case Mode::NotIntersect: return MergeMode::NotIntersect;
+    case Mode::Union:
+      return MergeMode::Union;
+    case Mode::Intersect:
+      return MergeMode::Intersect;
+    case Mode::NotIntersect:
+      return MergeMode::NotIntersect;
   }
   return MergeMode::Union;
 }

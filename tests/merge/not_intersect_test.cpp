@@ -23,7 +23,8 @@ TEST_F(NotIntersectTest, KeepsCommonKsAndCopiesTheOtherLinesAsRead) {
                         "5:b\n20 10 b\n25 10  b\n30 10 b\n35\t10 b\n");
   EXPECT_EQ(r.output, "5:a\r\n20 10 a\r\n30 10 a\r\n");
   EXPECT_EQ(r.logFile, "The following k's were dropped.\r\n10 10 a\r\n25 10  b\r\n35\t10 b\r\n");
-  EXPECT_EQ(r.log, (Lines{kOpening, "Using p=5 from file 1, 5:a", "Merge done, 1 Ks removed File 1, 2 Ks removed file 2"}));
+  EXPECT_EQ(r.log, (Lines{kOpening, "Using p=5 from file 1, 5:a",
+                          "Merge done, 1 Ks removed File 1, 2 Ks removed file 2"}));
   EXPECT_TRUE(r.boxes.empty());
   EXPECT_EQ(r.outcome, RunOutcome::Completed);
   EXPECT_FALSE(r.errorLogged);

@@ -18,7 +18,8 @@ TEST_F(UnionTest, MergesInOrderAndWritesACommonKOnceAsInput1sLine) {
   MergeResult r =
       Merge(Mode::Union, "5:a\n10 10\n20 10 from 1\n30 10\n", "5:b\n15 10\n20 10 from 2\n40 10\n");
   EXPECT_EQ(r.output, "5:a\r\n10 10\r\n15 10\r\n20 10 from 1\r\n30 10\r\n40 10\r\n");
-  EXPECT_EQ(r.log, (Lines{"Merging Vantrel input files by union.", "Using p=5 from file 1, 5:a", "Merge union done."}));
+  EXPECT_EQ(r.log, (Lines{"Merging Vantrel input files by union.", "Using p=5 from file 1, 5:a",
+                          "Merge union done."}));
   EXPECT_TRUE(r.boxes.empty());
   EXPECT_FALSE(r.logFileExists);  // union has no activity log file
   EXPECT_EQ(r.outcome, RunOutcome::Completed);
@@ -89,8 +90,8 @@ TEST_F(UnionTest, ProgressCountsStepsNotLines) {
   const std::string odd = KLines(1, 125000, 2);
   MergeResult r = Merge(Mode::Union, "5:a\n" + even, "5:b\n" + odd);
   EXPECT_EQ(r.progress, (Lines{"Processed 100000 input lines.", "Processed 200000 input lines."}));
-  EXPECT_EQ(r.said, (Lines{"log: Merging Vantrel input files by union.", "log: Using p=5 from file 1, 5:a", "snapshot",
-                           "progress: 100000", "progress: 200000", "log: Merge union done."}));
+  EXPECT_EQ(r.said, (Lines{"log: Merging Vantrel input files by union.", "log: Using p=5 from file 1, 5:a",
+                           "snapshot", "progress: 100000", "progress: 200000", "log: Merge union done."}));
   EXPECT_EQ(r.output, Crlf("5:a\n" + KLines(1, 250000)));
 }
 

@@ -52,8 +52,7 @@ TEST_P(BoundsTest, WritesTheHeaderAndTheLinesThatPass) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoundsTest,
     ::testing::Values(
-        BoundsCase{"EqualBounds", 12, 12, "10 100\n12 100\n3 102\n6 101\n13 100\n",
-                   "12 100\n3 102\n6 101\n"},
+        BoundsCase{"EqualBounds", 12, 12, "10 100\n12 100\n3 102\n6 101\n13 100\n", "12 100\n3 102\n6 101\n"},
         BoundsCase{"LowerAboveUpper", 20, 10, "10 100\n15 100\n20 100\n", ""},
         // Zero bounds keep the lines of k 0 (the bounds of empty fields).
         BoundsCase{"ZeroBounds", 0, 0, "0 100\n5 100\n0 101\n-1 100\n", "0 100\n0 101\n"},

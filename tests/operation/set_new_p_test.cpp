@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, NewPTest,
     ::testing::Values(
         // Any p goes in as a signed 64-bit number: 0, negative, the extremes.
-        NewPCase{0, "12:rest", "0:rest"}, NewPCase{-5, "12:rest", "-5:rest"}, NewPCase{42, "12:rest", "42:rest"},
+        NewPCase{0, "12:rest", "0:rest"}, NewPCase{-5, "12:rest", "-5:rest"},
+        NewPCase{42, "12:rest", "42:rest"},
         NewPCase{std::numeric_limits<int64_t>::max(), "12:rest", "9223372036854775807:rest"},
         NewPCase{std::numeric_limits<int64_t>::min(), "12:rest", "-9223372036854775808:rest"},
         // Only the text before the first ':' goes, whatever it is; the rest stays as it was.
