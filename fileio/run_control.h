@@ -13,8 +13,9 @@ namespace kelvara {
 
 // A request to stop a run, made from anywhere (a signal handler too: one lock-free store) and looked at
 // by the run between its steps: the long loops end at their next look, without a closing line, and a
-// read that a signal interrupts ends its input instead of waiting on (POSIX; Windows has no
-// interrupted reads). Once requested it stays so: a token serves one run.
+// read that a stop broke off (a signal on POSIX, the console's control handler on Windows, or
+// os::CancelReads from the desktop's Abort) ends its input instead of waiting on. Once requested it stays so:
+// a token serves one run.
 class StopToken {
  public:
   void Request() noexcept { requested_.store(true, std::memory_order_relaxed); }

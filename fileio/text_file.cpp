@@ -275,8 +275,10 @@ kelvara::os::ReadResult TextFileC::ReadBlock() {
 
 kelvara::os::ReadResult TextFileC::ReadFile(char* data, size_t size) {
   // A stop that lands just before a read of a pipe breaks nothing off, and the read would wait for
-  // data that may never come: it is looked for first.
-  if (!m_bSizeKnown && m_pStop != nullptr && !kelvara::os::AwaitInput(m_hFile) && m_pStop->Requested()) {
+  // data that may never come: it is looked for first. (A stop made while the run was busy elsewhere
+  // has broken off no read either: os::CancelReads reaches only the reads under way.)
+  if (!m_bSizeKnown && m_pStop != nullptr &&
+      (m_pStop->Requested() || (!kelvara::os::AwaitInput(m_hFile) && m_pStop->Requested()))) {
     return {0, 0, true};
   }
   return kelvara::os::Read(m_hFile, data, size);

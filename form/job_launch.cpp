@@ -62,7 +62,8 @@ void CKelvaraView::LaunchJob(bool expand) {
   // The job works on its own copies: later operations rewrite the path members while it runs.
   m_strJobInFile = m_strInFile1;
   m_strJobOutFile = m_strOutFile;
-  StartRun(expand ? &DoExpandThread : &DoCompThread, /*abortRequestsStop=*/false);
+  // A stop request ends a compression as Abort does, and is what ends a read that waits on a pipe.
+  StartRun(expand ? &DoExpandThread : &DoCompThread, /*abortRequestsStop=*/!expand);
 }
 
 void CKelvaraView::RunCompressionJob() {

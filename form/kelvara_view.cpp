@@ -5,6 +5,7 @@
 
 #include "form/control_ids.h"
 #include "form/messages.h"
+#include "os/cancel_reads.h"
 
 using kelvara::FileDialogKind;
 using kelvara::MessageButtons;
@@ -85,6 +86,9 @@ void CKelvaraView::OnExit() {
 
 void CKelvaraView::OnAbort() {
   m_bAbort = 1;
-  // A job polls the flag (or not) as it always has; a file operation stops at its next look.
-  if (m_bAbortStopsRun) m_runStop->Request();
+  // An expansion ignores Abort as it always has; a file operation and a compression stop at their next
+  // look, and a read that waits on a silent pipe is broken off so that they get to it.
+  if (!m_bAbortStopsRun) return;
+  m_runStop->Request();
+  kelvara::os::CancelReads();
 }

@@ -80,8 +80,9 @@ class CKelvaraView : public kelvara::Reporter {
   // and waits for it; at once when called on the UI thread. False when it did not run (the window is
   // closing down, or the line that carries it could not be posted).
   bool CallOnUiThread(const std::function<void()>& call);
-  // Closing down: the running file operation is asked to stop, a job is aborted as by Abort, and
-  // what the worker asks of the UI thread from now on is refused, since that thread now only waits.
+  // Closing down: the running run is asked to stop (an expansion too, which Abort does not stop) and
+  // its waiting read broken off, and what the worker asks of the UI thread from now on is refused,
+  // since that thread now only waits.
   void StopForShutDown();
   // The log's text; empty with a front end that keeps none (FormServices::KeepsLogText).
   const std::string& GetActivityText() const { return m_strActivity; }
@@ -180,7 +181,7 @@ class CKelvaraView : public kelvara::Reporter {
   const kelvara::StopToken* m_pGivenStop = nullptr;
   // Replaced at each launch, on the UI thread while nothing runs: a token serves one run.
   std::unique_ptr<kelvara::StopToken> m_runStop = std::make_unique<kelvara::StopToken>();
-  bool m_bAbortStopsRun = false;  // whether Abort requests m_runStop (a file operation runs); UI thread
+  bool m_bAbortStopsRun = false;  // whether Abort requests m_runStop (all but an expansion); UI thread
   std::function<kelvara::RunOutcome(kelvara::Reporter&)> m_operation;  // set at launch, run by the worker
   const bool m_bKeepLogText;  // whether m_strActivity keeps the log (FormServices::KeepsLogText)
   size_t m_nLogSnapshot = 0;  // length of the log at the snapshot

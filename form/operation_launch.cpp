@@ -7,6 +7,7 @@
 #include "fileio/run_outputs.h"
 #include "form/busy_scope.h"
 #include "form/kelvara_view.h"
+#include "os/cancel_reads.h"
 
 namespace {
 
@@ -147,6 +148,11 @@ void CKelvaraView::RunPendingUiCall() {
 
 void CKelvaraView::StopForShutDown() {
   OnAbort();
+  // An expansion too: nobody waits for its end any more.
+  if (!m_bAbortStopsRun) {
+    m_runStop->Request();
+    kelvara::os::CancelReads();
+  }
   {
     std::lock_guard lock(m_uiCallMutex);
     m_bUiCallsRefused = true;

@@ -14,6 +14,8 @@
 #include <climits>
 #include <string_view>
 
+#include "os/cancellable_read.h"
+
 namespace kelvara::os {
 
 namespace {
@@ -254,10 +256,16 @@ size_t RaiseOpenFileLimit() {
 unsigned long ProcessId() { return static_cast<unsigned long>(getpid()); }
 
 ReadResult Read(FileHandle file, void* data, size_t size) {
-  const ssize_t got = read(Descriptor(file), data, size);
+  ssize_t got = 0;
+  int error = 0;
+  {
+    const CancellableRead cancellable;
+    got = read(Descriptor(file), data, size);
+    if (got < 0) error = errno;
+  }
   if (got >= 0) return {static_cast<size_t>(got), 0, false};
-  if (errno == EINTR) return {0, 0, true};
-  return {0, errno, false};
+  if (error == EINTR) return {0, 0, true};
+  return {0, error, false};
 }
 
 ErrorCode WriteAll(FileHandle file, const void* data, size_t size) {

@@ -1,11 +1,15 @@
-// The reads under way, by thread, in a fixed table that the control handler's thread can scan.
-#include "os/win32/cancellable_reads.h"
-
+// CancelReads on Windows. A read from a pipe or a console can wait without end, and the console's
+// control handler runs on a thread of its own: unlike a POSIX signal, it interrupts nothing. Every read
+// is therefore noted while it runs, by thread, in a fixed table that any thread can scan, and a stop
+// cancels the noted ones (CancelSynchronousIo), which then end as interrupted.
 #include <windows.h>
 
 #include <atomic>
 
-namespace kelvara::os::win32 {
+#include "os/cancel_reads.h"
+#include "os/cancellable_read.h"
+
+namespace kelvara::os {
 
 namespace {
 
@@ -52,4 +56,4 @@ void CancelReads() {
   }
 }
 
-}  // namespace kelvara::os::win32
+}  // namespace kelvara::os

@@ -15,7 +15,7 @@
 #include <cwchar>
 #include <string>
 
-#include "os/win32/cancellable_reads.h"
+#include "os/cancel_reads.h"
 #include "os/win32/system_path.h"
 #include "os/win32/utf16.h"
 
@@ -42,7 +42,7 @@ BOOL WINAPI OnControlEvent(DWORD event) {
   const bool interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
   take(interrupt ? kInterrupt : kHangUp);
   // A read that waits on a pipe or a console would not see the stop: break it off.
-  win32::CancelReads();
+  CancelReads();
   // Windows ends the process when the handler of a close, logoff or shutdown returns: wait here, and
   // let the main thread finish the run and its clean-up and end the process first.
   if (!interrupt) Sleep(INFINITE);

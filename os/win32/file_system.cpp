@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "os/win32/cancellable_reads.h"
+#include "os/cancellable_read.h"
 #include "os/win32/system_path.h"
 #include "os/win32/utf16.h"
 
@@ -160,7 +160,7 @@ ReadResult Read(FileHandle file, void* data, size_t size) {
   DWORD got = 0;
   BOOL read = FALSE;
   {
-    const win32::CancellableRead cancellable;
+    const CancellableRead cancellable;
     read = ReadFile(Native(file), data, static_cast<DWORD>(std::min(size, kMaxTransfer)), &got, nullptr);
   }
   if (read) return {got, 0, false};

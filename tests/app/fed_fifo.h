@@ -3,12 +3,17 @@
 // it, without timing anything.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -56,6 +61,34 @@ class FedFifo {
     }
     changed_.notify_all();
   }
+  // How many bytes of what was fed the writer has written so far.
+  size_t Written() const { return written_bytes_.load(); }
+  // Whether a thread of this process waits in a read of the FIFO now (Linux: the system call that
+  // /proc shows each thread in), so that a test acts on a run that surely waits for input.
+  bool ReaderWaits() const {
+    char fifo[PATH_MAX];
+    if (realpath(path_.c_str(), fifo) == nullptr) return false;
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr) return false;
+    bool waits = false;
+    while (const dirent* task = readdir(tasks)) {
+      if (task->d_name[0] == '.') continue;
+      const std::string call = "/proc/self/task/" + std::string(task->d_name) + "/syscall";
+      FILE* file = fopen(call.c_str(), "r");
+      if (file == nullptr) continue;
+      long number = -1;
+      unsigned long fd = 0;
+      const bool parsed = fscanf(file, "%ld %lx", &number, &fd) == 2;
+      fclose(file);
+      if (!parsed || number != SYS_read) continue;
+      char target[PATH_MAX];
+      const std::string link = "/proc/self/fd/" + std::to_string(fd);
+      const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+      if (length > 0 && std::string(target, static_cast<size_t>(length)) == fifo) waits = true;
+    }
+    closedir(tasks);
+    return waits;
+  }
   // The input ends once what was fed is written.
   void Close() {
     {
@@ -80,6 +113,7 @@ class FedFifo {
         const ssize_t n = write(fd_, text.data() + done, text.size() - done);
         if (n <= 0) break;
         done += static_cast<size_t>(n);
+        written_bytes_.fetch_add(static_cast<size_t>(n));
       }
     }
     if (fd_ >= 0) close(fd_);
@@ -90,6 +124,7 @@ class FedFifo {
   int drain_ = -1;
   int fd_ = -1;
   std::atomic<bool> written_{false};
+  std::atomic<size_t> written_bytes_{0};
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::string> pending_;

@@ -122,6 +122,71 @@ class WorkerRunTest : public QObject {
     QVERIFY(!QFile::exists(out));
   }
 
+  // Abort while the run waits in a read of a pipe whose writer stays silent: the read is broken off,
+  // the run ends at once, and the output goes as after any Abort (for a compression: "Compression
+  // aborted" and a shorter file that expands to the lines read before).
+  void abortBreaksOffAWaitingRead_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("split");
+    QTest::newRow("Union") << IDC_UNION << false;
+    QTest::newRow("Extract K") << IDC_EXTRACT_K << true;
+    QTest::newRow("Compress") << IDC_COMPRESS << false;
+  }
+
+  void abortBreaksOffAWaitingRead() {
+    QFETCH(int, button);
+    QFETCH(bool, split);
+    StartedApp app;
+    FedFifo fed(app.Path("in1.fifo").toStdString());
+    QVERIFY(fed.IsOpen());
+    QVERIFY(WriteFile(app.Path("in2.txt"), "5:b\r\n" + Lines(1, 1000)));
+    if (split) {
+      app.Edit(IDC_SPLIT_INFILE).setText(app.Path("in1.fifo"));
+      app.Edit(IDC_SPLIT_OUTFILE).setText(app.Path("out.txt"));
+      app.Edit(IDC_LOWER_K).setText(QStringLiteral("0"));
+      app.Edit(IDC_UPPER_K).setText(QStringLiteral("99999999"));
+    } else {
+      app.Edit(IDC_INFILE1).setText(app.Path("in1.fifo"));
+      app.Edit(IDC_INFILE2).setText(app.Path("in2.txt"));
+      app.Edit(IDC_OUTFILE).setText(app.Path("out.txt"));
+    }
+    const std::string fedText = "5:a\r\n" + Lines(2, 500);
+    fed.Feed(fedText);
+
+    QTest::mouseClick(&app.Button(button), Qt::LeftButton);
+    // Waiting once all was written, the run has read it all: it waits for more.
+    QTRY_VERIFY(fed.Written() == fedText.size() && fed.ReaderWaits());
+    QVERIFY(app.View().IsBusy());
+    QTest::mouseClick(&app.Button(IDC_ABORT), Qt::LeftButton);
+    // The writer stays open and silent: only the broken-off read lets the run end.
+    QTRY_VERIFY(!app.View().IsBusy());
+    QCoreApplication::sendPostedEvents();
+    const QString log = app.LogText();
+    if (button == IDC_COMPRESS) {
+      QVERIFY2(log.contains(QStringLiteral("\nCompression aborted\n")), qPrintable(log));
+      QVERIFY2(log.endsWith(QStringLiteral("Compression finished %1").arg(app.Path("in1.fifo"))),
+               qPrintable(log));
+      QCOMPARE(app.View().GetRunOutcome(), kelvara::RunOutcome::Completed);
+      static const QRegularExpression processed(QStringLiteral("\\n(\\d+) lines processed\\n"));
+      const int lines = processed.match(log).captured(1).toInt();
+      // The lines fed but the one in hand at Abort, which Abort drops: a complete file, which expands
+      // to as many.
+      QVERIFY2(lines == 501, qPrintable(log));
+      app.Edit(IDC_INFILE1).setText(app.Path("out.txt"));
+      app.Edit(IDC_OUTFILE).setText(app.Path("expanded.txt"));
+      QTest::mouseClick(&app.Button(IDC_EXPAND), Qt::LeftButton);
+      app.WaitForRun();
+      QCOMPARE(app.View().GetRunOutcome(), kelvara::RunOutcome::Completed);
+      const QByteArray expanded = ReadAll(app.Path("expanded.txt"));
+      QCOMPARE(int(expanded.count('\n')), lines);
+      QVERIFY(expanded.endsWith("\r\n"));
+    } else {
+      QCOMPARE(app.View().GetRunOutcome(), kelvara::RunOutcome::EndedEarly);
+      QVERIFY2(log.endsWith(QStringLiteral("Aborted; removed %1").arg(app.Path("out.txt"))), qPrintable(log));
+      QVERIFY(!QFile::exists(app.Path("out.txt")));
+    }
+  }
+
   // Abort of each kind of file operation, held on the input the test feeds: the outputs the run opened
   // go, each named in the log; an output it overwrote goes too (it was the run's from the overwrite
   // on); the inputs and a file the run never opened stay as they were.
