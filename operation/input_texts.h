@@ -26,7 +26,12 @@ inline std::string CannotOpenInput(int number) {
 // "Vantrel Input File N", or "Vantrel Input File" for the one input of a one-file operation (0).
 inline std::string InputFile(int number) {
   std::string name = "Vantrel Input File";
-  if (number != 0) name += " " + std::to_string(number);
+  // Appended piece by piece: `" " + std::to_string(number)` inserts at the front of a temporary, which
+  // GCC 12 at -O3 takes for an overlapping copy (-Wrestrict, a false positive).
+  if (number != 0) {
+    name += ' ';
+    name += std::to_string(number);
+  }
   return name;
 }
 
