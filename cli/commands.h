@@ -36,6 +36,9 @@ struct Command {
   std::vector<ArgumentRole> roles = {};  // one per argument name
   // Runs the command, returns the exit status.
   int (*run)(const Command&, const CommandLine&) = nullptr;
+  bool oneOptionRequired = false;  // exactly one of the options must be given
+  const char* details = nullptr;   // what the help says beyond the summary, or nullptr
+  const char* example = "";        // a command line of the help's example
 };
 
 // Every command, in the order of the usage text.

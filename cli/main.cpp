@@ -10,6 +10,7 @@
 
 #include "cli/command_run.h"
 #include "cli/commands.h"
+#include "cli/help_text.h"
 #include "cli/interrupt.h"
 #include "cli/shown_path.h"
 #include "compress/compressed_input.h"
@@ -136,65 +137,6 @@ NormalizedArguments NormalizeArguments(const std::vector<std::string>& args) {
   return result;
 }
 
-// The arguments of a command as the usage shows them: a repeated one is followed by its further
-// occurrences in brackets ("IN1 IN2 [IN3 ...] OUT", "FILE [FILE ...]").
-std::string ArgumentsText(const Command& command) {
-  std::string text;
-  for (size_t a = 0; a < command.argumentNames.size(); ++a) {
-    const std::string name = command.argumentNames[a];
-    text += name + " ";
-    if (static_cast<int>(a) != command.repeated) continue;
-    std::string next = name;
-    if (!next.empty() && next.back() >= '0' && next.back() <= '8')
-      next.back() = static_cast<char>(next.back() + 1);
-    text += "[" + next + " ...] ";
-  }
-  for (const auto& option : command.options) {
-    text +=
-        std::string("[") + option.name + (option.valueName ? std::string(" ") + option.valueName : "") + "] ";
-  }
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-std::string UsageFooter() {
-  std::string text = "Commands and arguments:\n";
-  for (const Command& command : kelvara::cli::Commands()) {
-    std::string line = "  " + std::string(command.name);
-    line.resize(16, ' ');
-    text += line + ArgumentsText(command) + "\n";
-  }
-  text +=
-      "\nEach argument is the text of the form field it stands for, verbatim: a number that does not\n"
-      "parse reads as 0. Options may stand anywhere, up to a \"--\" that ends them; any other argument\n"
-      "that begins with '-' is a value (a file named like an option is reached as ./--yes or after\n"
-      "\"--\"). An existing output is overwritten only after a Yes: --yes gives it, a terminal is\n"
-      "asked, anything else answers No.\n"
-      "An input of \"-\" is standard input (one input at most), an output of \"-\" standard output.\n"
-      "Inputs may be compressed Vantrel files: they are recognised by their content and read as\n"
-      "their expansion.\n"
-      "The activity log goes to stdout (to stderr when an output goes to stdout), progress and\n"
-      "messages to stderr.\n"
-      "SIGINT (Ctrl-C), SIGTERM or SIGHUP stops a run and removes the files it was writing; compress\n"
-      "instead ends its output early as a valid file and logs \"Compression aborted\".\n"
-      "Exit status: 0 done; 1 ended early, logged an error (also after a signal) or could not write\n"
-      "the log; 2 usage error; 128 + the signal's number when a signal stopped the run (130 SIGINT,\n"
-      "143 SIGTERM, 129 SIGHUP).";
-  return text;
-}
-
-// A command's usage line shows its arguments as the usage text does.
-class CommandFormatter : public CLI::Formatter {
- public:
-  explicit CommandFormatter(const Command& command) : command_(command) {}
-  std::string make_usage(const CLI::App*, std::string name) const override {
-    return "Usage: " + name + " [OPTIONS] " + ArgumentsText(command_) + "\n";
-  }
-
- private:
-  const Command& command_;
-};
-
 // "-" stands for one stream: standard input for one input at most, standard output for one output.
 std::string CheckStandardStreams(const Command& command, const CommandLine& line) {
   const std::vector<ArgumentRole> roles = kelvara::cli::ArgumentRoles(command, line.arguments.size());
@@ -211,15 +153,13 @@ std::string CheckStandardStreams(const Command& command, const CommandLine& line
 }
 
 int Main(int argc, char** argv) {
-  CLI::App app{
-      "Maintains Vantrel input files: merge, subtract, split, rewrite, describe, compress and "
-      "expand them.",
-      "kelvara-cli"};
-  app.footer(UsageFooter());
+  // The help texts are ours (cli/help_text.h): the parser prints none.
+  CLI::App app{"", "kelvara-cli"};
+  app.set_help_flag();
   bool assumeYes = false;
   bool showVersion = false;
-  app.add_flag("-y,--yes", assumeYes, "Answer Yes to every overwrite query.");
-  app.add_flag("--version", showVersion, "Print the version and exit.");
+  app.add_flag("-y,--yes", assumeYes);
+  app.add_flag("--version", showVersion);
   app.require_subcommand(0, 1);
 
   const auto& commands = kelvara::cli::Commands();
@@ -233,8 +173,7 @@ int Main(int argc, char** argv) {
     CommandLine& line = lines[c];
     if (command.repeated >= 0) {
       // The positionals in one list; their count is checked before the run.
-      sub->formatter(std::make_shared<CommandFormatter>(command));
-      sub->add_option("ARGUMENTS", line.arguments, ArgumentsText(command))->expected(-1);
+      sub->add_option("ARGUMENTS", line.arguments)->expected(-1);
     } else {
       line.arguments.resize(command.argumentNames.size());
       for (size_t a = 0; a < command.argumentNames.size(); ++a) {
@@ -261,10 +200,19 @@ int Main(int argc, char** argv) {
                    normalized.error.c_str());
       return kExitUsage;
     }
+    // Help is ours, not the parser's: the program's, or after a command that command's.
+    const auto end = std::find(normalized.args.begin(), normalized.args.end(), "--");
+    if (std::find_if(normalized.args.begin(), end,
+                     [](const std::string& arg) { return arg == "-h" || arg == "--help"; }) != end) {
+      const auto named = std::find_if(normalized.args.begin(), end,
+                                      [](const std::string& arg) { return FindCommand(arg) != nullptr; });
+      const std::string help =
+          named == end ? kelvara::cli::ProgramHelp() : kelvara::cli::CommandHelp(*FindCommand(*named));
+      std::fputs(help.c_str(), stdout);
+      return kExitDone;
+    }
     std::reverse(normalized.args.begin(), normalized.args.end());  // CLI11 takes the arguments last first
     app.parse(std::move(normalized.args));
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "kelvara-cli: %s\nRun 'kelvara-cli --help' for usage.\n", e.what());
     return kExitUsage;

@@ -23,7 +23,8 @@ class TerminalProgress {
   std::optional<std::string> Update(std::string_view line, uint64_t bytesDone, uint64_t bytesTotal,
                                     Clock::time_point now);
 
-  // The text of a progress line: bar and percentage, MB/s and the time left once a rate is known.
+  // The text of a progress line: bar and percentage, MB/s and the time left once a rate is known. Without
+  // a known size (`bytesTotal` 0) the megabytes read and MB/s.
   static std::string Format(std::string_view line, uint64_t bytesDone, uint64_t bytesTotal, double seconds);
 
  private:

@@ -20,6 +20,7 @@ struct InputStart {
   std::string readErrorText;  // what it says
   int32_t baseN = 0;          // n of the first k line
   uint64_t fileSize = 0;
+  bool sizeKnown = false;  // a regular file, not a pipe
 };
 
 // How the first k line's k is read: !Intersect compares plain 32-bit k's, and reads every k so.
@@ -28,6 +29,7 @@ enum class KWidth { SixtyFourBit, ThirtyTwoBit };
 // Reads line 1 into `in.header` and `start.header`.
 inline void ReadStartHeader(MergeInput& in, InputStart& start) {
   start.fileSize = in.file.FileSize();
+  start.sizeKnown = in.file.HasSize();
   in.ReadHeader();
   start.header = in.header;
   if (in.header.empty()) {

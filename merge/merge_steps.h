@@ -63,9 +63,14 @@ class StepCounter {
  private:
   bool ShowProgress() {
     nextProgress_ += kProgressInterval;
-    // The share read is that of the larger input, which the merge reads to its end in any case.
-    const MergeInput& larger = in1_.file.FileSize() >= in2_.file.FileSize() ? in1_ : in2_;
-    reporter_.Progress(steps_, larger.file.BytesConsumed(), larger.file.FileSize());
+    if (!in1_.file.HasSize() || !in2_.file.HasSize()) {
+      // A pipe's size is not known: no share, only what both have given so far.
+      reporter_.Progress(steps_, in1_.file.BytesConsumed() + in2_.file.BytesConsumed(), 0);
+    } else {
+      // The share read is that of the larger input, which the merge reads to its end in any case.
+      const MergeInput& larger = in1_.file.FileSize() >= in2_.file.FileSize() ? in1_ : in2_;
+      reporter_.Progress(steps_, larger.file.BytesConsumed(), larger.file.FileSize());
+    }
     // A full disk shows up here rather than after the whole input has been read.
     return WriteError() == 0;
   }

@@ -4,6 +4,7 @@
 // many.
 #include "merge/union_many.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,6 +126,9 @@ RunOutcome RunUnionManyInGroups(const UnionManyRequest& request, Reporter& repor
 
   uint64_t bytesTotal = 0;
   for (const InputStart& start : starts) bytesTotal += start.fileSize;
+  // One input of unknown size leaves the whole unknown.
+  if (!std::all_of(starts.begin(), starts.end(), [](const InputStart& s) { return s.sizeKnown; }))
+    bytesTotal = 0;
   LoopResult result;
   // Declared before the rounds' readers and writers, so that it removes the scratch files after them.
   merge::ScratchFiles scratch(outPath);

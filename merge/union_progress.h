@@ -14,7 +14,8 @@ namespace kelvara::merge {
 
 class UnionProgress {
  public:
-  // `bytesTotal`: what all passes together will read, as well as it is known beforehand.
+  // `bytesTotal`: what all passes together will read, as well as it is known beforehand; 0 when an
+  // input's size is not known (a pipe).
   UnionProgress(Reporter& reporter, uint64_t bytesTotal) : reporter_(reporter), bytesTotal_(bytesTotal) {}
 
   // A pass reads `inputs` and writes `out` until EndPass().
@@ -48,7 +49,8 @@ class UnionProgress {
   }
   bool ShowProgress() {
     nextProgress_ += kProgressInterval;
-    reporter_.Progress(steps_, std::min(bytesBefore_ + PassBytes(), bytesTotal_), bytesTotal_);
+    const uint64_t done = bytesBefore_ + PassBytes();
+    reporter_.Progress(steps_, bytesTotal_ == 0 ? done : std::min(done, bytesTotal_), bytesTotal_);
     // A full disk shows up here rather than after the whole input has been read.
     return WriteError() == 0;
   }

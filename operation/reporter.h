@@ -35,7 +35,8 @@ class Reporter {
   // The log as it stands becomes the part kept under the rolling progress line.
   virtual void TakeSnapshot() {}
   // Replaces the progress line with "Processed N input lines."; `bytesDone` of `bytesTotal` input
-  // bytes are read, for a front end that shows a bar.
+  // bytes are read, for a front end that shows a bar; `bytesTotal` is 0 when the size of an input is not
+  // known (a pipe).
   virtual void Progress(uint32_t /*count*/, uint64_t /*bytesDone*/, uint64_t /*bytesTotal*/) {}
   // The run's stop request, which its readers look at too; by default one that is never made.
   virtual const StopToken& Stop() const { return noStop_; }

@@ -25,8 +25,10 @@ TEST(TerminalProgress, ShowsShareRateAndTimeLeft) {
        "[#####...............]  25%  4.2 MB/s  3:00 left  Processed 100000 input lines."},
       // Read past the size taken at the start (a growing file): full, nothing left.
       {2000, 1000, 1.0, "[####################] 100%  0.0 MB/s  0:00 left  Processed 100000 input lines."},
-      // An input of unknown size (a pipe) shows no share.
-      {0, 0, 1.0, "[....................]   0%  Processed 100000 input lines."},
+      // An input of unknown size (a pipe) shows what is known: no share, no time left.
+      {0, 0, 1.0, "0.0 MB read  Processed 100000 input lines."},
+      {3'000'000, 0, 0, "3.0 MB read  Processed 100000 input lines."},
+      {30'000'000, 0, 2.0, "30.0 MB read  15.0 MB/s  Processed 100000 input lines."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TerminalProgress::Format("Processed 100000 input lines.", c.done, c.total, c.seconds),
