@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The installer as a user meets it, in a Wine prefix of its own, made afresh: a silent install puts both
-# programs, the README and the licence under Program Files\Kelvara, a Start-menu shortcut to the desktop
-# program, and an uninstall entry with the version and the publisher; the installed kelvara-cli.exe
+# programs, the README and the licence under Program Files\Kelvara, a shortcut to the desktop program in
+# the all-users Start menu (the install is per machine), and an uninstall entry with the version and the publisher; the installed kelvara-cli.exe
 # answers --version and the installed kelvara.exe opens its window; a silent uninstall leaves no file,
 # shortcut or uninstall entry behind.
 #   installer_test.sh MSI WINDOW_PROBE WORK_DIR VERSION SHOWN_VERSION
@@ -39,7 +39,8 @@ for file in kelvara.exe kelvara-cli.exe README.txt LICENSE.txt; do
   [ -f "$installed/$file" ] || fail "Program Files\\Kelvara lacks $file"
 done
 link=$(shortcuts)
-[ -n "$link" ] || fail "no Kelvara shortcut in the Start menu"
+all_users_link="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Kelvara.lnk"
+[ "$link" = "$all_users_link" ] || fail "the shortcut is not (only) in the all-users Start menu: '$link'"
 strings -a "$link" | grep -qF 'C:\Program Files\Kelvara\kelvara.exe' ||
   fail "the shortcut does not point at the installed program: $(strings -a "$link" | tr '\n' ' ')"
 key=$(entry)
