@@ -2,7 +2,8 @@
 # make test-windows tests them; `make windows-installer` builds it alone):
 #   kelvara-VERSION-windows-x64.msi  the installer (wixl, of Debian's msitools, from resources/windows/kelvara.wxs)
 #   kelvara-VERSION-windows-x64.zip  the portable folder of the same files
-# Both hold the two programs stripped, the README as text and the licence.
+# Both hold the two programs stripped, the Windows user's README (resources/windows/README.txt, not the
+# developer's README.md) and the licence, with CR LF line ends.
 find_program(KELVARA_WIXL wixl REQUIRED)
 set(kelvara_dist_name kelvara-${PROJECT_VERSION}-windows-x64)
 set(KELVARA_MSI ${CMAKE_BINARY_DIR}/${kelvara_dist_name}.msi)
@@ -15,11 +16,11 @@ add_custom_command(OUTPUT ${staged}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
   COMMAND ${CMAKE_STRIP} -o ${stage}/kelvara.exe $<TARGET_FILE:kelvara>
   COMMAND ${CMAKE_STRIP} -o ${stage}/kelvara-cli.exe $<TARGET_FILE:kelvara-cli>
-  COMMAND ${CMAKE_COMMAND} -D IN=${CMAKE_SOURCE_DIR}/README.md -D OUT=${stage}/README.txt
+  COMMAND ${CMAKE_COMMAND} -D IN=${CMAKE_SOURCE_DIR}/resources/windows/README.txt -D OUT=${stage}/README.txt
           -P ${CMAKE_SOURCE_DIR}/cmake/crlf-text.cmake
   COMMAND ${CMAKE_COMMAND} -D IN=${CMAKE_SOURCE_DIR}/LICENSE -D OUT=${stage}/LICENSE.txt
           -P ${CMAKE_SOURCE_DIR}/cmake/crlf-text.cmake
-  DEPENDS kelvara kelvara-cli ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
+  DEPENDS kelvara kelvara-cli ${CMAKE_SOURCE_DIR}/resources/windows/README.txt ${CMAKE_SOURCE_DIR}/LICENSE
           ${CMAKE_SOURCE_DIR}/cmake/crlf-text.cmake
   COMMENT "Staging the Windows downloads"
   VERBATIM)
