@@ -6,12 +6,20 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Kelvara")
 set(CPACK_PACKAGE_CONTACT "Kelvara maintainers <maintainers@kelvara.example>" CACHE STRING
     "The package's Maintainer field")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "maintain Vantrel input files: merge, split, compress, expand")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "maintain Vantrel input files: merge, subtract, split, compress")
 set(CPACK_PACKAGE_DESCRIPTION
 "Kelvara maintains Vantrel input files, text files of a header and one line
-per candidate value k of an exponent n. It merges two files (union and
-intersections), replaces the p of a header, extracts a range of k, and
-converts to and from the compressed Vantrel file.
+per candidate value k of an exponent n. Its commands:
+ union          merge two or many files, every k once, in ascending order
+ intersect      keep the k's found in both files (normalised 64-bit k)
+ not-intersect  keep the k's found in both files (plain 32-bit k)
+ subtract       keep the k's of one file that are not in another
+ set-p          copy a file with the p of its header replaced
+ extract-k      copy the k's that lie between two bounds
+ split          cut a file into shares, each a valid input file
+ info           describe files: header, p, k lines, first and last k, order
+ compress       write the compressed Vantrel file
+ expand         turn a compressed Vantrel file back into text
 
 This package holds the desktop program, kelvara, and the command-line program,
 kelvara-cli, which runs the same operations for scripts.")

@@ -64,6 +64,17 @@ for field in Maintainer Section Description; do
   [ -n "$(dpkg-deb -f "$deb" $field)" ] || fail "the package has no $field"
 done
 
+# What a user reads before installing names every command, the many-input union among them.
+description=$(dpkg-deb -f "$deb" Description)
+for command in union intersect not-intersect subtract set-p extract-k split info compress expand; do
+  printf '%s\n' "$description" | grep -q "^ *$command " || fail "the package's Description lacks the command $command"
+done
+printf '%s\n' "$description" | grep -q '^ *union .*many' || fail "the package's Description lacks the union of many files"
+metainfo=$root/$share/metainfo/org.kelvara.Kelvara.metainfo.xml
+for operation in Union Intersect Not-Intersect Subtract 'Set New P' 'Extract K' Split Info Compress Expand; do
+  grep -q "<li>.*\b$operation\b" "$metainfo" || fail "the AppStream description lacks $operation"
+done
+
 # The unpacked program runs on its own (no path back into the build tree) and is the one just built.
 expected=$("$built_cli" --version)
 got=$(cd / && "$root/usr/bin/kelvara-cli" --version 2>&1) || fail "/usr/bin/kelvara-cli --version failed: $got"
