@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "form/messages.h"
+#include "shell/desktop_command_line.h"
 #include "shell/desktop_services.h"
 #include "shell/document.h"
 #include "shell/log_marks.h"
@@ -230,6 +231,42 @@ TEST(DesktopServices, ClosingIsRefusedWhileAJobRunsAndShutdownStopsItFirst) {
   EXPECT_EQ(view.GetActivityText(), "a line");
   services.FitFrameToForm();
   EXPECT_EQ(services.fits, 1);
+}
+
+struct CommandLineCase {
+  std::vector<std::string> arguments;
+  DesktopStart start;
+  std::vector<std::size_t> files;
+  std::string unknown;  // the option a usage error names
+};
+
+TEST(DesktopCommandLine, HelpAndVersionStopTheStartAndAnUnknownOptionIsAUsageError) {
+  const CommandLineCase cases[] = {
+      {{}, DesktopStart::kOpen, {}, ""},
+      {{"a.txt"}, DesktopStart::kOpen, {0}, ""},
+      {{"-"}, DesktopStart::kOpen, {0}, ""},
+      {{"--", "--help"}, DesktopStart::kOpen, {1}, ""},
+      {{"--help"}, DesktopStart::kHelp, {}, ""},
+      {{"a.txt", "-h"}, DesktopStart::kHelp, {}, ""},
+      {{"--version", "--help"}, DesktopStart::kHelp, {}, ""},
+      {{"--help", "--bogus"}, DesktopStart::kHelp, {}, ""},
+      {{"-v"}, DesktopStart::kVersion, {}, ""},
+      {{"--bogus"}, DesktopStart::kUsageError, {}, "--bogus"},
+      {{"a.txt", "-x", "--help"}, DesktopStart::kHelp, {}, ""},
+      {{"-x", "--y", "a.txt"}, DesktopStart::kUsageError, {}, "-x"},
+      {{"--version", "--versions"}, DesktopStart::kUsageError, {}, "--versions"},
+  };
+  for (const CommandLineCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const DesktopCommandLine line = ParseDesktopCommandLine(c.arguments);
+    EXPECT_EQ(line.start, c.start);
+    if (c.start != DesktopStart::kUsageError) {
+      EXPECT_EQ(line.files, c.files);
+    }
+    EXPECT_EQ(line.error, c.unknown.empty() ? ""
+                                            : "kelvara: unknown option '" + c.unknown +
+                                                  "'\nRun 'kelvara --help' for usage.\n");
+  }
 }
 
 }  // namespace
