@@ -3,7 +3,10 @@
 
 #include <commdlg.h>
 
+#include <filesystem>
 #include <vector>
+
+#include "shell/dialog_folder.h"
 
 namespace kelvara::win32 {
 namespace {
@@ -14,8 +17,19 @@ constexpr wchar_t kSaveFilter[] = L"Text Files (*.txt)\0*.txt\0All Files (*.*)\0
 // Room for a long path: the dialog fails rather than cut one.
 constexpr DWORD kPathCapacity = 32768;
 
-std::optional<std::wstring> Run(HWND owner, const wchar_t* filter, DWORD flags, bool save) {
+// The folder of the file last chosen in an open dialog and in a save dialog, for this run: a dialog
+// whose field names no existing folder opens there, as the Qt program's do.
+std::filesystem::path& LastFolder(bool save) {
+  static std::filesystem::path open;
+  static std::filesystem::path saved;
+  return save ? saved : open;
+}
+
+std::optional<std::wstring> Run(HWND owner, const wchar_t* filter, DWORD flags, bool save,
+                                const std::wstring& fieldPath) {
   std::vector<wchar_t> path(kPathCapacity, L'\0');
+  // The initial folder, not an initial name: the file name box starts empty.
+  const std::wstring folder = shell::DialogStartFolder(fieldPath, LastFolder(save)).wstring();
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
@@ -23,20 +37,23 @@ std::optional<std::wstring> Run(HWND owner, const wchar_t* filter, DWORD flags, 
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = path.data();
   dialog.nMaxFile = kPathCapacity;
+  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
   dialog.Flags = flags;
   const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
   if (!chosen) return std::nullopt;
-  return std::wstring(path.data());
+  std::wstring chosenPath(path.data());
+  LastFolder(save) = std::filesystem::path(chosenPath).parent_path();
+  return chosenPath;
 }
 
 }  // namespace
 
-std::optional<std::wstring> ChooseOpenPath(HWND owner) {
-  return Run(owner, kAllFilesFilter, OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, false);
+std::optional<std::wstring> ChooseOpenPath(HWND owner, const std::wstring& fieldPath) {
+  return Run(owner, kAllFilesFilter, OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, false, fieldPath);
 }
 
-std::optional<std::wstring> ChooseSavePath(HWND owner) {
-  return Run(owner, kSaveFilter, OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, true);
+std::optional<std::wstring> ChooseSavePath(HWND owner, const std::wstring& fieldPath) {
+  return Run(owner, kSaveFilter, OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, true, fieldPath);
 }
 
 }  // namespace kelvara::win32

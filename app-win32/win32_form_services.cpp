@@ -122,9 +122,10 @@ MessageAnswer Win32FormServices::ShowMessageBox(const std::string& text, const s
   }
 }
 
-std::optional<std::string> Win32FormServices::ChooseFile(FileDialogKind kind) {
+std::optional<std::string> Win32FormServices::ChooseFile(FileDialogKind kind, const std::string& fieldPath) {
+  const std::wstring field = Wide(fieldPath);
   const std::optional<std::wstring> path =
-      kind == FileDialogKind::Open ? ChooseOpenPath(m_frame) : ChooseSavePath(m_frame);
+      kind == FileDialogKind::Open ? ChooseOpenPath(m_frame, field) : ChooseSavePath(m_frame, field);
   if (!path) return std::nullopt;
   return Utf8(path->data(), path->size());
 }

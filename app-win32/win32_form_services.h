@@ -31,7 +31,7 @@ class Win32FormServices : public shell::DesktopFormServices {
   void SetButtonCheck(int id, bool checked) override;
   MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
                                MessageIcon icon) override;
-  std::optional<std::string> ChooseFile(FileDialogKind kind) override;
+  std::optional<std::string> ChooseFile(FileDialogKind kind, const std::string& fieldPath) override;
   void CloseMainWindow() override;
 
  protected:

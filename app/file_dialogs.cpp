@@ -1,7 +1,9 @@
 // The open and save dialogs with the program's filters and rules.
 #include "app/file_dialogs.h"
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -9,6 +11,9 @@
 #include <QMessageBox>
 #include <QTreeView>
 #include <algorithm>
+#include <filesystem>
+
+#include "shell/dialog_folder.h"
 
 namespace kelvara::app {
 namespace {
@@ -26,12 +31,15 @@ QString& LastFolder(QFileDialog::AcceptMode mode) {
   return mode == QFileDialog::AcceptOpen ? open : save;
 }
 
-void ConfigureCommon(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
+std::filesystem::path NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+void ConfigureCommon(QFileDialog& dialog, QFileDialog::AcceptMode mode, const QString& fieldPath) {
   dialog.setAcceptMode(mode);
   // Only the display names are shown; the patterns behind them are ours.
   dialog.setOption(QFileDialog::HideNameFilterDetails);
-  const QString& folder = LastFolder(mode);
-  if (!folder.isEmpty() && QDir(folder).exists()) dialog.setDirectory(folder);
+  const std::filesystem::path folder =
+      shell::DialogStartFolder(NativePath(fieldPath), NativePath(LastFolder(mode)));
+  if (!folder.empty()) dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(folder.string())));
   // Wide and tall enough for the name, size, type and date columns and a screenful of names, in the
   // dialog's own font, so that nothing is cut at any scale.
   const QFontMetrics metrics(dialog.font());
@@ -53,18 +61,18 @@ QString Chosen(const QFileDialog& dialog, const QString& path) {
 
 }  // namespace
 
-std::optional<QString> ChooseOpenPath(QWidget* parent) {
+std::optional<QString> ChooseOpenPath(QWidget* parent, const QString& fieldPath) {
   QFileDialog dialog(parent, QStringLiteral("Open"));
-  ConfigureCommon(dialog, QFileDialog::AcceptOpen);
+  ConfigureCommon(dialog, QFileDialog::AcceptOpen, fieldPath);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters({kAllFilesFilter});
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return Chosen(dialog, dialog.selectedFiles().constFirst());
 }
 
-std::optional<QString> ChooseSavePath(QWidget* parent) {
+std::optional<QString> ChooseSavePath(QWidget* parent, const QString& fieldPath) {
   QFileDialog dialog(parent, QStringLiteral("Save As"));
-  ConfigureCommon(dialog, QFileDialog::AcceptSave);
+  ConfigureCommon(dialog, QFileDialog::AcceptSave, fieldPath);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setNameFilters({kTextFilesFilter, kAllFilesFilter});

@@ -222,9 +222,10 @@ MessageAnswer QtFormServices::ShowMessageBox(const std::string& text, const std:
   }
 }
 
-std::optional<std::string> QtFormServices::ChooseFile(FileDialogKind kind) {
-  const std::optional<QString> path =
-      kind == FileDialogKind::Open ? ChooseOpenPath(&m_mainWindow) : ChooseSavePath(&m_mainWindow);
+std::optional<std::string> QtFormServices::ChooseFile(FileDialogKind kind, const std::string& fieldPath) {
+  const QString field = QFile::decodeName(QByteArray::fromStdString(fieldPath));
+  const std::optional<QString> path = kind == FileDialogKind::Open ? ChooseOpenPath(&m_mainWindow, field)
+                                                                   : ChooseSavePath(&m_mainWindow, field);
   if (!path) return std::nullopt;
   return QFile::encodeName(*path).toStdString();
 }

@@ -44,8 +44,9 @@ class FormServices {
   // A modal message box owned by the view; an empty caption means the application title.
   virtual MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption,
                                        MessageButtons buttons, MessageIcon icon) = 0;
-  // A modal file dialog: the chosen full path, or nothing when the user cancels.
-  virtual std::optional<std::string> ChooseFile(FileDialogKind kind) = 0;
+  // A modal file dialog opening where `fieldPath`, the text of the field it fills, points: the chosen
+  // full path, or nothing when the user cancels.
+  virtual std::optional<std::string> ChooseFile(FileDialogKind kind, const std::string& fieldPath) = 0;
   // Queues a log line for the view's OnLogMessage on the UI thread, in the order posted. Callable from
   // any thread; never waits for the UI thread. False when the line could not be queued (it is then
   // freed with the pointer). A null line is delivered like any other: it is how the view's worker

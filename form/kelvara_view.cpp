@@ -64,7 +64,7 @@ bool CKelvaraView::RefusedWhileBusy() {
 }
 
 void CKelvaraView::ChooseInto(int editId, FileDialogKind kind) {
-  if (std::optional<std::string> path = m_form.ChooseFile(kind)) {
+  if (std::optional<std::string> path = m_form.ChooseFile(kind, m_form.GetControlText(editId))) {
     m_form.SetControlText(editId, *path);
     return;
   }

@@ -37,7 +37,7 @@ class InlineWorkerForm : public FormServices {
     ++messageBoxes;
     return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
   }
-  std::optional<std::string> ChooseFile(FileDialogKind) override { return std::nullopt; }
+  std::optional<std::string> ChooseFile(FileDialogKind, const std::string&) override { return std::nullopt; }
   bool PostLogMessage(std::unique_ptr<std::string> text) override {
     posted_.push_back(std::move(text));
     return true;

@@ -89,6 +89,17 @@ struct ChooseCase {
   bool cancel;
 };
 
+// Types `name` into the file name box of the explorer-style dialog, as a user would, and presses OK.
+void AnswerFileDialog(const Box& dialog, const std::string& name) {
+  HWND box = GetDlgItem(dialog.window, 0x047C);
+  ASSERT_NE(box, nullptr);
+  const std::wstring wide = os::win32::Wide(name);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_NORMAL, 30000,
+                      &ignored);
+  ASSERT_TRUE(RunningProgram::Answer(dialog, IDOK));
+}
+
 class ChooseTest : public ProgramTest, public ::testing::WithParamInterface<ChooseCase> {};
 
 TEST_P(ChooseTest, PathReachesTheEditOrTheCancellationIsShown) {
@@ -105,14 +116,7 @@ TEST_P(ChooseTest, PathReachesTheEditOrTheCancellationIsShown) {
     EXPECT_EQ(box.text, "File selection has been cancelled.");
     ASSERT_TRUE(RunningProgram::Answer(box, IDOK));
   } else {
-    // The file name field of the explorer-style dialog.
-    HWND name = GetDlgItem(dialog.window, 0x047C);
-    ASSERT_NE(name, nullptr);
-    const std::wstring wide = os::win32::Wide(path);
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_NORMAL, 30000,
-                        &ignored);
-    ASSERT_TRUE(RunningProgram::Answer(dialog, IDOK));
+    ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(dialog, path));
   }
   WaitUntil([&] { return TextOf(program.Control(c.edit)) == path; });
   EXPECT_EQ(TextOf(program.Control(c.edit)), path);
@@ -125,6 +129,31 @@ INSTANTIATE_TEST_SUITE_P(
                       ChooseCase{"OpenCancelled", IDC_CHOOSE_SPLIT_INFILE, IDC_SPLIT_INFILE, "Open", true},
                       ChooseCase{"SaveCancelled", IDC_CHOOSE_LOGFILE, IDC_LOGFILE, "Save As", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A Choose dialog opens in the folder of its field's path, else where the last choice of its kind was
+// made: a bare name typed into the dialog is taken in the folder the dialog opened in.
+TEST_F(ProgramTest, ChooseOpensInTheFolderOfTheFieldsPathElseTheLastOne) {
+  const std::filesystem::path typed = dir.path() / "typed";
+  std::filesystem::create_directory(typed);
+  const struct {
+    int button, edit;
+    std::string field, chosen;
+  } steps[] = {
+      {IDC_CHOOSE_OUTFILE, IDC_OUTFILE, (typed / "out.txt").string(), (typed / "chosen.txt").string()},
+      // The field names no existing folder: the dialog opens where the output was chosen.
+      {IDC_CHOOSE_LOGFILE, IDC_LOGFILE, (dir.path() / "no such folder" / "log.txt").string(),
+       (typed / "log.txt").string()},
+  };
+  for (const auto& step : steps) {
+    program.Type(step.edit, step.field);
+    program.Click(step.button);
+    const Box dialog = program.WaitForBox("Save As");
+    ASSERT_NE(dialog.window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(dialog, std::filesystem::path(step.chosen).filename().string()));
+    WaitUntil([&] { return TextOf(program.Control(step.edit)) == step.chosen; });
+    EXPECT_EQ(TextOf(program.Control(step.edit)), step.chosen);
+  }
+}
 
 // The overwrite question: only Yes writes over the existing output.
 struct OverwriteCase {

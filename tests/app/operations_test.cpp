@@ -251,6 +251,29 @@ class OperationsTest : public QObject {
     for (const ModalDriver::FileDialog& dialog : app.modals.fileDialogs) QVERIFY(dialog.columnsFit);
   }
 
+  // A Choose dialog opens in the folder of its field's path, absolute or relative, when that folder
+  // exists (the file need not), else where the last choice of its kind was made.
+  void fileDialogsOpenInTheFolderOfTheFieldsPath() {
+    StartedApp app;
+    QTemporaryDir typed;
+    QTemporaryDir chosen;
+    QVERIFY(QDir(typed.path()).mkdir("sub"));
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(typed.path()));
+    app.Edit(IDC_INFILE1).setText(QDir::toNativeSeparators(chosen.filePath("not there yet.txt")));
+    app.Edit(IDC_OUTFILE).setText("sub/out.txt");
+    app.Edit(IDC_LOGFILE).setText(typed.filePath("no such folder/log.txt"));
+    app.modals.ChooseFiles({QString(), chosen.filePath("out.txt"), QString()});
+    QTest::mouseClick(&app.Button(IDC_CHOOSE_INFILE1), Qt::LeftButton);
+    QTest::mouseClick(&app.Button(IDC_CHOOSE_OUTFILE), Qt::LeftButton);
+    QTest::mouseClick(&app.Button(IDC_CHOOSE_LOGFILE), Qt::LeftButton);
+    QVERIFY(QDir::setCurrent(working));
+    QCOMPARE(app.modals.fileDialogs.size(), size_t{3});
+    QCOMPARE(app.modals.fileDialogs[0].directory, QDir(chosen.path()).absolutePath());
+    QCOMPARE(app.modals.fileDialogs[1].directory, QDir(typed.filePath("sub")).absolutePath());
+    QCOMPARE(app.modals.fileDialogs[2].directory, QDir(chosen.path()).absolutePath());
+  }
+
   void chooseButtons_data() {
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("edit");

@@ -8,12 +8,15 @@
 #include <thread>
 
 #include "form/messages.h"
+#include "shell/desktop_command_line.h"
 #include "shell/desktop_services.h"
+#include "shell/dialog_folder.h"
 #include "shell/document.h"
 #include "shell/log_marks.h"
 #include "shell/recent_file_list.h"
 #include "shell/scroll_fit.h"
 #include "support/fake_form.h"
+#include "support/scratch_dir.h"
 
 namespace kelvara::shell {
 namespace {
@@ -158,7 +161,7 @@ class TestServices : public DesktopFormServices {
     boxes.push_back(text);
     return MessageAnswer::Ok;
   }
-  std::optional<std::string> ChooseFile(FileDialogKind) override { return std::nullopt; }
+  std::optional<std::string> ChooseFile(FileDialogKind, const std::string&) override { return std::nullopt; }
   void CloseMainWindow() override {}
 
   void DeliverAll() {
@@ -230,6 +233,71 @@ TEST(DesktopServices, ClosingIsRefusedWhileAJobRunsAndShutdownStopsItFirst) {
   EXPECT_EQ(view.GetActivityText(), "a line");
   services.FitFrameToForm();
   EXPECT_EQ(services.fits, 1);
+}
+
+struct CommandLineCase {
+  std::vector<std::string> arguments;
+  DesktopStart start;
+  std::vector<std::size_t> files;
+  std::string unknown;  // the option a usage error names
+};
+
+TEST(DesktopCommandLine, HelpAndVersionStopTheStartAndAnUnknownOptionIsAUsageError) {
+  const CommandLineCase cases[] = {
+      {{}, DesktopStart::kOpen, {}, ""},
+      {{"a.txt"}, DesktopStart::kOpen, {0}, ""},
+      {{"-"}, DesktopStart::kOpen, {0}, ""},
+      {{"--", "--help"}, DesktopStart::kOpen, {1}, ""},
+      {{"--help"}, DesktopStart::kHelp, {}, ""},
+      {{"a.txt", "-h"}, DesktopStart::kHelp, {}, ""},
+      {{"--version", "--help"}, DesktopStart::kHelp, {}, ""},
+      {{"--help", "--bogus"}, DesktopStart::kHelp, {}, ""},
+      {{"-v"}, DesktopStart::kVersion, {}, ""},
+      {{"--bogus"}, DesktopStart::kUsageError, {}, "--bogus"},
+      {{"a.txt", "-x", "--help"}, DesktopStart::kHelp, {}, ""},
+      {{"-x", "--y", "a.txt"}, DesktopStart::kUsageError, {}, "-x"},
+      {{"--version", "--versions"}, DesktopStart::kUsageError, {}, "--versions"},
+  };
+  for (const CommandLineCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const DesktopCommandLine line = ParseDesktopCommandLine(c.arguments);
+    EXPECT_EQ(line.start, c.start);
+    if (c.start != DesktopStart::kUsageError) {
+      EXPECT_EQ(line.files, c.files);
+    }
+    EXPECT_EQ(line.error, c.unknown.empty() ? ""
+                                            : "kelvara: unknown option '" + c.unknown +
+                                                  "'\nRun 'kelvara --help' for usage.\n");
+  }
+}
+
+TEST(DialogStartFolder, TheFieldsFolderWhenItExistsElseTheLastOne) {
+  const testing::ScratchDir scratch;
+  const std::filesystem::path typed = scratch.path() / "typed";
+  const std::filesystem::path last = scratch.path() / "last";
+  std::filesystem::create_directories(typed / "sub");
+  std::filesystem::create_directories(last);
+  const std::filesystem::path working = std::filesystem::current_path();
+  std::filesystem::current_path(typed);
+  struct Case {
+    std::filesystem::path field, lastFolder, opensIn;
+  };
+  const Case cases[] = {
+      {typed / "sub" / "not there yet.txt", last, typed / "sub"},
+      {typed / "sub", last, typed / "sub"},  // a field naming a folder
+      {"sub/in.txt", last, typed / "sub"},   // relative to the working folder
+      {"in.txt", last, typed},
+      {"../typed/sub/in.txt", last, typed / "sub"},
+      {typed / "no such folder" / "in.txt", last, last},
+      {"", last, last},
+      {"", scratch.path() / "gone", ""},  // no folder to offer: the system's choice
+      {typed / "no such folder" / "in.txt", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field.string() + " | " + c.lastFolder.string());
+    EXPECT_EQ(DialogStartFolder(c.field, c.lastFolder), c.opensIn);
+  }
+  std::filesystem::current_path(working);
 }
 
 }  // namespace

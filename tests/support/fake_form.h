@@ -58,7 +58,7 @@ class FakeForm : public FormServices {
     if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
     return overwriteAnswer;
   }
-  std::optional<std::string> ChooseFile(FileDialogKind kind) override {
+  std::optional<std::string> ChooseFile(FileDialogKind kind, const std::string&) override {
     dialogKinds.push_back(kind);
     return chosenFile;
   }
