@@ -4,7 +4,8 @@
 # of the two files, and prints the ratios against the targets: every operation within 1.5 times its
 # cat, union at least 2 times faster than sort -m, and a union's peak memory under 16 MB. Then each
 # operation against a user-space copy of its inputs (bench/user_copy.cpp), in paired runs, against
-# the target of 1.3 times.
+# the target of 1.3 times, and against the I/O it must do (bench/io_limit.cpp: its inputs read, its
+# outputs' bytes written), against the target of 2.0 times.
 #
 # usage: bench/operations.sh BINDIR
 # Inputs are kept in $KELVARA_BENCH_DIR (default /tmp/kelvara-bench); every time is the best of
@@ -78,6 +79,33 @@ paired "intersect" "'$CLI' intersect '$A' '$B' '$OUT' '$LOG'" "$COPY2" "copy of 
 paired "not-intersect" "'$CLI' not-intersect '$A' '$B' '$OUT' '$LOG'" "$COPY2" "copy of IN1 IN2" "$MAX_OF_COPY" "$clean"
 paired "set-p" "'$CLI' set-p '$A' '$OUT' 12345" "$COPY1" "copy of IN" "$MAX_OF_COPY" "$clean"
 paired "extract-k" "'$CLI' extract-k '$A' '$OUT' 20000000000 40000000000" "$COPY1" "copy of IN" "$MAX_OF_COPY" "$clean"
+
+# Against the I/O each operation must do (bench/io_limit.cpp): its inputs read and as many bytes written
+# as its outputs hold, counted after one run of it. Intersect's dropped list outweighs its output, which
+# the copy of the inputs leaves out.
+MAX_OF_IO=2.0
+output_bytes() {  # command: the bytes of OUT and LOG (if it writes one) after one run of it
+  local f bytes=0
+  eval "$clean"
+  eval "$1" >/dev/null 2>&1
+  for f in "$OUT" "$LOG"; do
+    [[ -e "$f" ]] && bytes=$((bytes + $(stat -c %s "$f")))
+  done
+  echo "$bytes"
+}
+against_io() {  # label command input...
+  local label=$1 command=$2 bytes
+  shift 2
+  bytes=$(output_bytes "$command")
+  paired "$label" "$command" "'$BIN/kelvara-bench-io' '$OUT' $bytes $(printf "'%s' " "$@")" \
+    "I/O: read inputs, write $((bytes / 1000000)) MB" "$MAX_OF_IO" "$clean"
+}
+echo "  against the I/O each must do, paired runs, medians of $PAIRS pairs:"
+against_io "union" "'$CLI' union '$A' '$B' '$OUT'" "$A" "$B"
+against_io "intersect" "'$CLI' intersect '$A' '$B' '$OUT' '$LOG'" "$A" "$B"
+against_io "not-intersect" "'$CLI' not-intersect '$A' '$B' '$OUT' '$LOG'" "$A" "$B"
+against_io "set-p" "'$CLI' set-p '$A' '$OUT' 12345" "$A"
+against_io "extract-k" "'$CLI' extract-k '$A' '$OUT' 20000000000 40000000000" "$A"
 
 eval "$clean"
 peak_kb=$(peak_memory_kb "$CLI" union "$A" "$B" "$OUT")
