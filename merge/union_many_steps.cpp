@@ -34,17 +34,22 @@ class InputTournament {
   bool empty() const { return nodes_[1].input == kNone.input; }
   uint32_t Top() const { return nodes_[1].input; }
   uint64_t TopKey() const { return nodes_[1].key; }
-  // Whether another input shares the winner's key: the next smallest entry lost to the winner on its
-  // way up, so it is one of the siblings on that way.
-  bool RootShared() const {
-    const Entry top = nodes_[1];
-    bool shared = false;
-    for (size_t node = leaves_ + top.input; node > 1; node /= 2) {
-      const Entry& sibling = nodes_[node ^ 1];
-      shared |= (sibling.key == top.key) & (sibling.input != kNone.input);
-    }
-    return shared;
+  // The smallest entry after the winner's: it lost to the winner on the winner's way up, so it is the
+  // smallest of the siblings on that way.
+  struct Entry {
+    uint64_t key;
+    uint32_t input;
+  };
+  Entry RunnerUp() const {
+    Entry next = kNone;
+    for (size_t node = leaves_ + nodes_[1].input; node > 1; node /= 2) next = Smaller(next, nodes_[node ^ 1]);
+    return next;
   }
+  // Whether another input shares the winner's key.
+  static bool Shares(const Entry& next, uint64_t key) {
+    return (next.key == key) & (next.input != kNone.input);
+  }
+  bool RootShared() const { return Shares(RunnerUp(), TopKey()); }
 
   // Input i takes part again, at its k.
   void Push(uint32_t i) { Set(i, {Key(i), i}); }
@@ -66,10 +71,6 @@ class InputTournament {
   }
 
  private:
-  struct Entry {
-    uint64_t key;
-    uint32_t input;
-  };
   // An input that takes no part: it comes after every entry.
   static constexpr Entry kNone = {~uint64_t{0}, ~uint32_t{0}};
 
@@ -118,16 +119,24 @@ uint32_t RunTypicalSteps(InputTournament& tournament, std::vector<RunInput>& run
   while (steps < maxSteps && output.HasRoom()) {
     const uint32_t top = tournament.Top();
     RunInput& in = run[top];
-    if (!in.whole || tournament.RootShared()) [[unlikely]]
+    const InputTournament::Entry next = tournament.RunnerUp();
+    if (!in.whole || InputTournament::Shares(next, tournament.TopKey())) [[unlikely]]
       break;
-    ++steps;
     in.moved = true;
-    output.Put(in.hand.text);
-    if (!in.hand.Next()) [[unlikely]] {
-      left = top;
-      break;
-    }
-    tournament.ReplaceTopKey(static_cast<uint64_t>(in.hand.k));
+    // The leader stays ahead while its k is below the runner-up's: its lines go out with no match
+    // played, so that inputs of disjoint ranges cost little more than their copy.
+    uint64_t key = 0;
+    do {
+      ++steps;
+      output.Put(in.hand.text);
+      if (!in.hand.Next()) [[unlikely]] {
+        left = top;
+        break;
+      }
+      key = static_cast<uint64_t>(in.hand.k);
+    } while (key < next.key && steps < maxSteps && output.HasRoom());
+    if (left != kNoInput) break;
+    tournament.ReplaceTopKey(key);
   }
   for (uint32_t i = 0; i < run.size(); ++i) {
     if (run[i].moved) run[i].hand.GiveBack(*inputs[i]);
