@@ -34,22 +34,25 @@ class InputTournament {
   bool empty() const { return nodes_[1].input == kNone.input; }
   uint32_t Top() const { return nodes_[1].input; }
   uint64_t TopKey() const { return nodes_[1].key; }
-  // The smallest entry after the winner's: it lost to the winner on the winner's way up, so it is the
-  // smallest of the siblings on that way.
-  struct Entry {
-    uint64_t key;
-    uint32_t input;
-  };
-  Entry RunnerUp() const {
-    Entry next = kNone;
-    for (size_t node = leaves_ + nodes_[1].input; node > 1; node /= 2) next = Smaller(next, nodes_[node ^ 1]);
-    return next;
+  // Whether another input shares the winner's key: the next smallest entry lost to the winner on its
+  // way up, so it is one of the siblings on that way.
+  bool RootShared() const {
+    const Entry top = nodes_[1];
+    bool shared = false;
+    for (size_t node = leaves_ + top.input; node > 1; node /= 2) {
+      const Entry& sibling = nodes_[node ^ 1];
+      shared |= (sibling.key == top.key) & (sibling.input != kNone.input);
+    }
+    return shared;
   }
-  // Whether another input shares the winner's key.
-  static bool Shares(const Entry& next, uint64_t key) {
-    return (next.key == key) & (next.input != kNone.input);
+  // The smallest key after the winner's: the runner-up lost to the winner on the winner's way up, so
+  // it is one of the siblings on that way. Inputs that take no part count at the largest key.
+  uint64_t RunnerUpKey() const {
+    uint64_t key = kNone.key;
+    for (size_t node = leaves_ + nodes_[1].input; node > 1; node /= 2)
+      key = std::min(key, nodes_[node ^ 1].key);
+    return key;
   }
-  bool RootShared() const { return Shares(RunnerUp(), TopKey()); }
 
   // Input i takes part again, at its k.
   void Push(uint32_t i) { Set(i, {Key(i), i}); }
@@ -71,6 +74,10 @@ class InputTournament {
   }
 
  private:
+  struct Entry {
+    uint64_t key;
+    uint32_t input;
+  };
   // An input that takes no part: it comes after every entry.
   static constexpr Entry kNone = {~uint64_t{0}, ~uint32_t{0}};
 
@@ -119,8 +126,8 @@ uint32_t RunTypicalSteps(InputTournament& tournament, std::vector<RunInput>& run
   while (steps < maxSteps && output.HasRoom()) {
     const uint32_t top = tournament.Top();
     RunInput& in = run[top];
-    const InputTournament::Entry next = tournament.RunnerUp();
-    if (!in.whole || InputTournament::Shares(next, tournament.TopKey())) [[unlikely]]
+    const uint64_t nextKey = tournament.RunnerUpKey();
+    if (!in.whole || (nextKey == tournament.TopKey() && tournament.RootShared())) [[unlikely]]
       break;
     in.moved = true;
     // The leader stays ahead while its k is below the runner-up's: its lines go out with no match
@@ -134,7 +141,7 @@ uint32_t RunTypicalSteps(InputTournament& tournament, std::vector<RunInput>& run
         break;
       }
       key = static_cast<uint64_t>(in.hand.k);
-    } while (key < next.key && steps < maxSteps && output.HasRoom());
+    } while (key < nextKey && steps < maxSteps && output.HasRoom());
     if (left != kNoInput) break;
     tournament.ReplaceTopKey(key);
   }
