@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "fileio/typical_line_output.h"
@@ -44,6 +45,14 @@ class InputTournament {
       shared |= (sibling.key == top.key) & (sibling.input != kNone.input);
     }
     return shared;
+  }
+  // The smallest key after the winner's: the runner-up lost to the winner on the winner's way up, so
+  // it is one of the siblings on that way. Inputs that take no part count at the largest key.
+  uint64_t RunnerUpKey() const {
+    uint64_t key = kNone.key;
+    for (size_t node = leaves_ + nodes_[1].input; node > 1; node /= 2)
+      key = std::min(key, nodes_[node ^ 1].key);
+    return key;
   }
 
   // Input i takes part again, at its k.
@@ -106,32 +115,48 @@ constexpr uint32_t kNoInput = ~uint32_t{0};
 
 // Steps over typical lines while the root's line is whole and its k unshared, the output takes lines
 // as they are and its buffer has room: each writes the root's line and reads on in that input, with
-// the state of every input in `run`. Stops after at most `maxSteps` steps, before a step that needs the
-// general step, or inside a step whose next line the cursor cannot give: `left` then names that input,
-// which still has to read on (its line is written). Returns the steps taken.
-uint32_t RunTypicalSteps(InputTournament& tournament, std::vector<RunInput>& run,
-                         std::span<MergeInput* const> inputs, TextWriter& out, uint32_t maxSteps,
-                         uint32_t& left) {
+// the state of every input in `run`, taken from the input when the run first reaches it (of 1,000
+// inputs a run meets a few): `reached` lists those, and `run` holds none after. Stops after at most
+// `maxSteps` steps, before a step that needs the general step, or inside a step whose next line the
+// cursor cannot give: `left` then names that input, which still has to read on (its line is written).
+// Returns the steps taken.
+uint32_t RunTypicalSteps(InputTournament& tournament, std::vector<std::optional<RunInput>>& run,
+                         std::vector<uint32_t>& reached, std::span<MergeInput* const> inputs, TextWriter& out,
+                         uint32_t maxSteps, uint32_t& left) {
   TypicalLineOutput output(out);
   uint32_t steps = 0;
   left = kNoInput;
   while (steps < maxSteps && output.HasRoom()) {
     const uint32_t top = tournament.Top();
-    RunInput& in = run[top];
-    if (!in.whole || tournament.RootShared()) [[unlikely]]
-      break;
-    ++steps;
-    in.moved = true;
-    output.Put(in.hand.text);
-    if (!in.hand.Next()) [[unlikely]] {
-      left = top;
-      break;
+    if (!run[top]) {
+      run[top].emplace(*inputs[top]);
+      reached.push_back(top);
     }
-    tournament.ReplaceTopKey(static_cast<uint64_t>(in.hand.k));
+    RunInput& in = *run[top];
+    const uint64_t nextKey = tournament.RunnerUpKey();
+    if (!in.whole || (nextKey == tournament.TopKey() && tournament.RootShared())) [[unlikely]]
+      break;
+    in.moved = true;
+    // The leader stays ahead while its k is below the runner-up's: its lines go out with no match
+    // played, so that inputs of disjoint ranges cost little more than their copy.
+    uint64_t key = 0;
+    do {
+      ++steps;
+      output.Put(in.hand.text);
+      if (!in.hand.Next()) [[unlikely]] {
+        left = top;
+        break;
+      }
+      key = static_cast<uint64_t>(in.hand.k);
+    } while (key < nextKey && steps < maxSteps && output.HasRoom());
+    if (left != kNoInput) break;
+    tournament.ReplaceTopKey(key);
   }
-  for (uint32_t i = 0; i < run.size(); ++i) {
-    if (run[i].moved) run[i].hand.GiveBack(*inputs[i]);
+  for (const uint32_t i : reached) {
+    if (run[i]->moved) run[i]->hand.GiveBack(*inputs[i]);
+    run[i].reset();
   }
+  reached.clear();
   output.GiveBack();
   return steps;
 }
@@ -142,8 +167,9 @@ LoopResult RunUnionManySteps(std::span<MergeInput* const> inputs, LineCopier& ou
   InputTournament tournament(inputs);
   std::vector<uint32_t> atK;  // the inputs at the step's k, taken out of the tournament to read on
   atK.reserve(inputs.size());
-  std::vector<RunInput> run;
-  run.reserve(inputs.size());
+  std::vector<std::optional<RunInput>> run(inputs.size());
+  std::vector<uint32_t> reached;
+  reached.reserve(inputs.size());
   const auto readError = [](const MergeInput& in) {
     LoopResult result{LoopEnd::ReadError, in.ReadError()};
     result.errorText = NamedReadErrorText(in.file);
@@ -151,13 +177,11 @@ LoopResult RunUnionManySteps(std::span<MergeInput* const> inputs, LineCopier& ou
   };
   while (!tournament.empty()) {
     // The common stretch: typical lines, with the inputs' state kept apart from their members. Its
-    // setup takes every input, so it starts only where its first step is one it takes.
+    // setup takes time, so it starts only where its first step is one it takes.
     if (out.TakesWholeLines() && inputs[tournament.Top()]->line.lf && !tournament.RootShared()) {
       if (const uint32_t budget = progress.StepsBeforeProgress()) {
-        run.clear();
-        for (MergeInput* in : inputs) run.emplace_back(*in);
         uint32_t left;
-        const uint32_t taken = RunTypicalSteps(tournament, run, inputs, out.writer(), budget, left);
+        const uint32_t taken = RunTypicalSteps(tournament, run, reached, inputs, out.writer(), budget, left);
         progress.Took(taken);
         if (taken != 0) out.WroteWholeLines();
         if (left != kNoInput) {

@@ -196,6 +196,36 @@ TEST_F(UnionManyTest, AscendingInputsGiveTheLeftFoldOfTwoInputUnions) {
   }
 }
 
+TEST_F(UnionManyTest, RangesThatMeetGiveTheLeftFoldOfTwoInputUnions) {
+  // Inputs that lead by long stretches, as results of separate ranges of k do: each range starts at or
+  // just before the end of the one before, so that a leader's run meets the runner-up's k exactly, in
+  // an input numbered above or below it, or overtakes it by a line.
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    RandomInputs random(seed);
+    const int count = random.Pick(3, 12);
+    std::vector<std::string> kLines(count);
+    std::vector<int> order(count);
+    for (int i = 0; i < count; ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(seed));
+    int64_t k = random.Pick(0, 3);
+    for (int place = 0; place < count; ++place) {
+      const int input = order[place];
+      const int lines = random.Pick(1, 300);
+      for (int i = 0; i < lines; ++i) {
+        k += random.Pick(0, 4) == 0 ? 0 : random.Pick(1, 3);
+        kLines[input] += std::to_string(k) + " 10 in" + std::to_string(input + 1) + "\n";
+      }
+      k = std::max<int64_t>(0, k - random.Pick(0, 2));
+    }
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) texts.push_back(random.File(i + 1, kLines[i]));
+    const std::vector<std::string> inputs = WriteInputs(texts);
+    const UnionRun once = RunMany(inputs, out, true);
+    ASSERT_EQ(once.outcome, RunOutcome::Completed) << "seed " << seed;
+    ASSERT_EQ(once.output, FoldedUnion(dir, inputs, true)) << "seed " << seed;
+  }
+}
+
 TEST_F(UnionManyTest, InputsInAnyOrderGiveOnlyTheirOwnLines) {
   for (uint32_t seed = 1; seed <= 200; ++seed) {
     RandomInputs random(seed);
