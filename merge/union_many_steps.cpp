@@ -1,8 +1,8 @@
 // A tournament of the inputs keyed by (k unsigned, position): the order is total, so equal k's win
-// lowest position first. Each node of a complete binary tree holds the smaller of its children; an
-// input's leaf changes and the matches on its way to the root are played again, against the fixed
-// siblings on that way, with no branch on who wins: which of two interleaved inputs has the smaller
-// k is a coin toss.
+// lowest position first. Each node of a complete binary tree holds the smaller of its children and
+// whether two entries below it share that smaller key; an input's leaf changes and the matches on its
+// way to the root are played again, against the fixed siblings on that way, with no branch on who
+// wins: which of two interleaved inputs has the smaller k is a coin toss.
 #include "merge/union_many_steps.h"
 
 #include <algorithm>
@@ -26,73 +26,67 @@ class InputTournament {
         leaves_(std::bit_ceil(std::max<size_t>(inputs.size(), 1))),
         nodes_(2 * leaves_, kNone) {
     for (uint32_t i = 0; i < inputs.size(); ++i) {
-      if (!inputs[i]->ended) nodes_[leaves_ + i] = {Key(i), i};
+      if (!inputs[i]->ended) nodes_[leaves_ + i] = EntryOf(Key(i), i);
     }
     for (size_t node = leaves_ - 1; node >= 1; --node)
-      nodes_[node] = Smaller(nodes_[2 * node], nodes_[2 * node + 1]);
+      nodes_[node] = Play(nodes_[2 * node], nodes_[2 * node + 1]);
   }
 
-  bool empty() const { return nodes_[1].input == kNone.input; }
-  uint32_t Top() const { return nodes_[1].input; }
-  uint64_t TopKey() const { return nodes_[1].key; }
-  // Whether another input shares the winner's key: the next smallest entry lost to the winner on its
-  // way up, so it is one of the siblings on that way.
-  bool RootShared() const {
-    const Entry top = nodes_[1];
-    bool shared = false;
-    for (size_t node = leaves_ + top.input; node > 1; node /= 2) {
-      const Entry& sibling = nodes_[node ^ 1];
-      shared |= (sibling.key == top.key) & (sibling.input != kNone.input);
-    }
-    return shared;
-  }
+  bool empty() const { return nodes_[1] == kNone; }
+  uint32_t Top() const { return static_cast<uint32_t>(nodes_[1] >> 1); }
+  uint64_t TopKey() const { return KeyOf(nodes_[1]); }
+  // Whether another input shares the winner's key.
+  bool RootShared() const { return (nodes_[1] & kShared) != 0; }
   // The smallest key after the winner's: the runner-up lost to the winner on the winner's way up, so
   // it is one of the siblings on that way. Inputs that take no part count at the largest key.
   uint64_t RunnerUpKey() const {
-    uint64_t key = kNone.key;
-    for (size_t node = leaves_ + nodes_[1].input; node > 1; node /= 2)
-      key = std::min(key, nodes_[node ^ 1].key);
+    uint64_t key = KeyOf(kNone);
+    for (size_t node = leaves_ + Top(); node > 1; node /= 2) key = std::min(key, KeyOf(nodes_[node ^ 1]));
     return key;
   }
 
   // Input i takes part again, at its k.
-  void Push(uint32_t i) { Set(i, {Key(i), i}); }
+  void Push(uint32_t i) { Set(i, EntryOf(Key(i), i)); }
   // Takes the winner out.
   uint32_t Pop() {
-    const uint32_t top = nodes_[1].input;
+    const uint32_t top = Top();
     Set(top, kNone);
     return top;
   }
   // The winner's input has read on: it plays at its new k, or leaves when it has ended.
   void Update() {
-    const uint32_t top = nodes_[1].input;
-    Set(top, inputs_[top]->ended ? kNone : Entry{Key(top), top});
+    const uint32_t top = Top();
+    Set(top, inputs_[top]->ended ? kNone : EntryOf(Key(top), top));
   }
   // The winner's input has read on to a line of k `key`.
   [[gnu::always_inline]] void ReplaceTopKey(uint64_t key) {
-    const uint32_t top = nodes_[1].input;
-    Set(top, {key, top});
+    const uint32_t top = Top();
+    Set(top, EntryOf(key, top));
   }
 
  private:
-  struct Entry {
-    uint64_t key;
-    uint32_t input;
-  };
-  // An input that takes no part: it comes after every entry.
-  static constexpr Entry kNone = {~uint64_t{0}, ~uint32_t{0}};
+  // The key above the position, so that one unsigned comparison orders the entries, and below the
+  // position the node's shared flag, which never decides an order: positions differ.
+  using Entry = unsigned __int128;
+  static constexpr Entry kShared = 1;
+  // An input that takes no part: it comes after every entry. Two of them, or one and an input at the
+  // largest key, count as shared, which only sends that step the general way.
+  static constexpr Entry kNone = ~Entry{0};
 
-  uint64_t Key(uint32_t i) const { return static_cast<uint64_t>(inputs_[i]->k); }
-  [[gnu::always_inline]] static Entry Smaller(const Entry& a, const Entry& b) {
-    const bool less = (a.key < b.key) | ((a.key == b.key) & (a.input < b.input));
-    return {less ? a.key : b.key, less ? a.input : b.input};
+  static Entry EntryOf(uint64_t key, uint32_t input) { return (Entry{key} << 64) | (Entry{input} << 1); }
+  static uint64_t KeyOf(Entry entry) { return static_cast<uint64_t>(entry >> 64); }
+  // The match of two nodes: the smaller entry, shared when the two keys are equal or the smaller's was.
+  [[gnu::always_inline]] static Entry Play(Entry a, Entry b) {
+    const bool tie = KeyOf(a) == KeyOf(b);
+    return std::min(a, b) | Entry{tie};
   }
+  uint64_t Key(uint32_t i) const { return static_cast<uint64_t>(inputs_[i]->k); }
   [[gnu::always_inline]] void Set(uint32_t i, Entry entry) {
     Entry* const nodes = nodes_.data();
     size_t node = leaves_ + i;
     nodes[node] = entry;
     for (; node > 1; node /= 2) {
-      entry = Smaller(entry, nodes[node ^ 1]);
+      entry = Play(entry, nodes[node ^ 1]);
       nodes[node / 2] = entry;
     }
   }
@@ -115,17 +109,18 @@ constexpr uint32_t kNoInput = ~uint32_t{0};
 
 // Steps over typical lines while the root's line is whole and its k unshared, the output takes lines
 // as they are and its buffer has room: each writes the root's line and reads on in that input, with
-// the state of every input in `run`, taken from the input when the run first reaches it (of 1,000
-// inputs a run meets a few): `reached` lists those, and `run` holds none after. Stops after at most
-// `maxSteps` steps, before a step that needs the general step, or inside a step whose next line the
-// cursor cannot give: `left` then names that input, which still has to read on (its line is written).
-// Returns the steps taken.
+// the state of every input in `run`, taken from the input when the run first reaches it: `reached`
+// lists those, and `run` holds none after. Where the cursor cannot give an input's next line (the end
+// of its scanned stretch, say), that input reads on the general way and the run goes on. Stops after
+// at most `maxSteps` steps, before a step that needs the general step, once every input has ended, or
+// at a read error: `failed` then names that input. Returns the steps taken.
 uint32_t RunTypicalSteps(InputTournament& tournament, std::vector<std::optional<RunInput>>& run,
                          std::vector<uint32_t>& reached, std::span<MergeInput* const> inputs, TextWriter& out,
-                         uint32_t maxSteps, uint32_t& left) {
+                         uint32_t maxSteps, uint32_t& failed) {
   TypicalLineOutput output(out);
   uint32_t steps = 0;
-  left = kNoInput;
+  failed = kNoInput;
+  uint32_t last = kNoInput;  // the input that led the step before
   while (steps < maxSteps && output.HasRoom()) {
     const uint32_t top = tournament.Top();
     if (!run[top]) {
@@ -133,27 +128,44 @@ uint32_t RunTypicalSteps(InputTournament& tournament, std::vector<std::optional<
       reached.push_back(top);
     }
     RunInput& in = *run[top];
-    const uint64_t nextKey = tournament.RunnerUpKey();
-    if (!in.whole || (nextKey == tournament.TopKey() && tournament.RootShared())) [[unlikely]]
+    if (!in.whole || tournament.RootShared()) [[unlikely]]
       break;
     in.moved = true;
-    // The leader stays ahead while its k is below the runner-up's: its lines go out with no match
-    // played, so that inputs of disjoint ranges cost little more than their copy.
+    // An input that leads twice in a row stays ahead while its k is below the runner-up's: its lines go
+    // out with no match played, so that inputs of disjoint ranges cost little more than their copy.
+    // Interleaved inputs change the lead nearly every line and look for no runner-up.
+    const uint64_t bound = top == last ? tournament.RunnerUpKey() : 0;
     uint64_t key = 0;
+    bool typical = true;
     do {
       ++steps;
       output.Put(in.hand.text);
       if (!in.hand.Next()) [[unlikely]] {
-        left = top;
+        typical = false;
         break;
       }
       key = static_cast<uint64_t>(in.hand.k);
-    } while (key < nextKey && steps < maxSteps && output.HasRoom());
-    if (left != kNoInput) break;
-    tournament.ReplaceTopKey(key);
+    } while (key < bound && steps < maxSteps && output.HasRoom());
+    last = top;
+    if (typical) [[likely]] {
+      tournament.ReplaceTopKey(key);
+      continue;
+    }
+    // Its line is written: the input takes its hand back and reads on the general way, and the run
+    // takes the hand again from there.
+    MergeInput& input = *inputs[top];
+    in.hand.GiveBack(input);
+    if (!AdvanceUnionInput(input)) {
+      run[top].reset();
+      failed = top;
+      break;
+    }
+    run[top].emplace(input);
+    tournament.Update();
+    if (tournament.empty()) break;
   }
   for (const uint32_t i : reached) {
-    if (run[i]->moved) run[i]->hand.GiveBack(*inputs[i]);
+    if (run[i] && run[i]->moved) run[i]->hand.GiveBack(*inputs[i]);
     run[i].reset();
   }
   reached.clear();
@@ -180,15 +192,12 @@ LoopResult RunUnionManySteps(std::span<MergeInput* const> inputs, LineCopier& ou
     // setup takes time, so it starts only where its first step is one it takes.
     if (out.TakesWholeLines() && inputs[tournament.Top()]->line.lf && !tournament.RootShared()) {
       if (const uint32_t budget = progress.StepsBeforeProgress()) {
-        uint32_t left;
-        const uint32_t taken = RunTypicalSteps(tournament, run, reached, inputs, out.writer(), budget, left);
+        uint32_t failed;
+        const uint32_t taken =
+            RunTypicalSteps(tournament, run, reached, inputs, out.writer(), budget, failed);
         progress.Took(taken);
         if (taken != 0) out.WroteWholeLines();
-        if (left != kNoInput) {
-          if (!AdvanceUnionInput(*inputs[left])) return readError(*inputs[left]);
-          tournament.Update();
-          continue;
-        }
+        if (failed != kNoInput) return readError(*inputs[failed]);
         if (taken != 0) continue;
       }
     }

@@ -226,6 +226,32 @@ TEST_F(UnionManyTest, RangesThatMeetGiveTheLeftFoldOfTwoInputUnions) {
   }
 }
 
+TEST_F(UnionManyTest, LongInterleavedInputsGiveTheLeftFoldOfTwoInputUnions) {
+  // Inputs of many read blocks whose k's interleave, with k's that come up in several inputs, a long
+  // line now and then, and some inputs that end long before the others: the lead changes nearly every
+  // line, and each input's lines run past the stretches its reader scans at a time.
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    RandomInputs random(seed);
+    const int count = random.Pick(3, 24);
+    std::vector<std::string> kLines(count);
+    for (int i = 0; i < count; ++i) {
+      const int lines = random.Chance(20) ? random.Pick(1, 50) : random.Pick(2000, 12000);
+      int64_t k = random.Pick(0, 40);
+      for (int line = 0; line < lines; ++line) {
+        k += random.Pick(0, 5) == 0 ? 0 : random.Pick(1, 2 * count);
+        std::string tail = random.Chance(1) ? " " + std::string(random.Pick(30, 500), 'x') : "";
+        kLines[i] += std::to_string(k) + " 10 in" + std::to_string(i + 1) + tail + "\n";
+      }
+    }
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) texts.push_back(random.File(i + 1, kLines[i]));
+    const std::vector<std::string> inputs = WriteInputs(texts);
+    const UnionRun once = RunMany(inputs, out, true);
+    ASSERT_EQ(once.outcome, RunOutcome::Completed) << "seed " << seed;
+    ASSERT_EQ(once.output, FoldedUnion(dir, inputs, true)) << "seed " << seed;
+  }
+}
+
 TEST_F(UnionManyTest, InputsInAnyOrderGiveOnlyTheirOwnLines) {
   for (uint32_t seed = 1; seed <= 200; ++seed) {
     RandomInputs random(seed);
@@ -377,13 +403,17 @@ TEST_F(UnionManyTest, ProgressCountsStepsAndEveryInputsBytes) {
 
 #ifndef _WIN32  // the read fault interposition replaces the C library calls of Linux
 TEST_F(UnionManyTest, ReadErrorEndsTheRoundsWithoutScratchFiles) {
-  const std::vector<std::string> inputs = LongInputs(dir, 4, 100000);
-  for (size_t groupSize : {size_t{0}, size_t{2}}) {
-    ReadFault fault(inputs[2], 1000);
-    const UnionRun run = RunMany(inputs, out, true, groupSize);
-    EXPECT_EQ(run.said.back(), "error: *E* Read error " + inputs[2] + ": Input/output error") << groupSize;
-    EXPECT_EQ(run.outcome, RunOutcome::EndedEarly);
-    EXPECT_EQ(ScratchFilesIn(dir), Lines{}) << groupSize;
+  const std::vector<std::string> inputs = LongInputs(dir, 4, 200000);
+  // Early in the first block, and deep in a later one.
+  for (const uint64_t offset : {uint64_t{1000}, uint64_t{300001}}) {
+    for (size_t groupSize : {size_t{0}, size_t{2}}) {
+      ReadFault fault(inputs[2], offset);
+      const UnionRun run = RunMany(inputs, out, true, groupSize);
+      EXPECT_EQ(run.said.back(), "error: *E* Read error " + inputs[2] + ": Input/output error")
+          << groupSize << " at " << offset;
+      EXPECT_EQ(run.outcome, RunOutcome::EndedEarly);
+      EXPECT_EQ(ScratchFilesIn(dir), Lines{}) << groupSize;
+    }
   }
 }
 #endif
