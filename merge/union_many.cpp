@@ -38,6 +38,8 @@ constexpr size_t kFilesKeptFree = 16;
 // Inputs read at once at most, whatever the open-file limit: their read blocks and scan tables stay
 // well under 100 MB together.
 constexpr size_t kMostInputsAtOnce = 1024;
+// Inputs of one pass read ahead at most, each on a thread of its own.
+constexpr size_t kMostInputsReadAhead = 32;
 
 }  // namespace
 
@@ -73,10 +75,15 @@ RunOutcome RunUnionManyInGroups(const UnionManyRequest& request, Reporter& repor
   std::vector<std::unique_ptr<MergeInput>> inputs;
   std::vector<merge::PassFile> files(inRounds ? count : 0);
   std::vector<InputStart> starts(count);
-  const size_t blockSize = merge::UnionBlockSize(inRounds ? 1 : count);
+  // The steps keep the pass's thread busy: the reads and the line-break scans of a few inputs go to
+  // threads of their own, as in the two-input merge. Their blocks are read two at a time, so each is
+  // made half as large.
+  const bool readAhead = !inRounds && count <= kMostInputsReadAhead;
+  const size_t blockSize = merge::UnionBlockSize(inRounds ? 1 : readAhead ? 2 * count : count);
   MergeFrame frame(reporter, merge::ErrorNaming::NameTheFile);
   for (size_t i = 0; i < count; ++i) {
     auto in = std::make_unique<MergeInput>(inPaths[i], static_cast<int>(i + 1), blockSize);
+    if (readAhead) in->file.ReadAheadOnDisk();
     if (!frame.OpenInput(*in)) return kEndedEarly;
     if (!inRounds) {
       inputs.push_back(std::move(in));

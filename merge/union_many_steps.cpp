@@ -148,6 +148,12 @@ uint32_t RunTypicalSteps(InputTournament& tournament, std::vector<std::optional<
     } while (key < bound && steps < maxSteps && output.HasRoom());
     last = top;
     if (typical) [[likely]] {
+      // Of many inputs, this one leads again only after the others have had their turns, and its block
+      // has left the near caches by then: its next line and that line's end are fetched now.
+      const char* const end = in.hand.text.data() + in.hand.text.size();
+      __builtin_prefetch(end + 2);
+      __builtin_prefetch(end + 2 + 30);
+      __builtin_prefetch(in.hand.lines.controls + in.hand.lines.next);
       tournament.ReplaceTopKey(key);
       continue;
     }
