@@ -99,13 +99,33 @@ class InputTournament {
 
 // An input's line in hand during a run of typical steps (merge/typical_lines.h).
 struct RunInput {
-  explicit RunInput(const MergeInput& in) : hand(in), whole(!in.ended && in.line.lf) {}
+  explicit RunInput(const MergeInput& in) : hand(in), ahead(hand), whole(!in.ended && in.line.lf) {
+    ReadAhead();
+  }
+  // The hand read on by one line, when that line is typical: its k is then known before the input
+  // leads again, and the match it plays waits for no parse.
+  void ReadAhead() {
+    ahead = hand;
+    hasAhead = ahead.Next();
+  }
   TypicalHand<int64_t> hand;
+  TypicalHand<int64_t> ahead;  // valid when hasAhead
+  bool hasAhead = false;
   bool whole;          // the line in hand ends in LF: it may be written as a typical line
   bool moved = false;  // the run took lines of this input: the input gets the hand back
 };
 
 constexpr uint32_t kNoInput = ~uint32_t{0};
+
+// Of many inputs, one leads again only after the others have had their turns, and its block has left
+// the near caches by then: the line after `hand`'s, its end and its place in the line-break record are
+// fetched as it hands over the lead.
+[[gnu::always_inline]] inline void FetchNextLine(const TypicalHand<int64_t>& hand) {
+  const char* const end = hand.text.data() + hand.text.size();
+  __builtin_prefetch(end + 2);
+  __builtin_prefetch(end + 2 + 30);
+  __builtin_prefetch(hand.lines.controls + hand.lines.next);
+}
 
 // Steps over typical lines while the root's line is whole and its k unshared, the output takes lines
 // as they are and its buffer has room: each writes the root's line and reads on in that input, with
@@ -134,6 +154,18 @@ uint32_t RunTypicalSteps(InputTournament& tournament, std::vector<std::optional<
     // An input that leads twice in a row stays ahead while its k is below the runner-up's: its lines go
     // out with no match played, so that inputs of disjoint ranges cost little more than their copy.
     // Interleaved inputs change the lead nearly every line and look for no runner-up.
+    if (top != last && in.hasAhead) [[likely]] {
+      // One line, and the lead goes elsewhere nearly always: the match is played at the k read
+      // ahead, while the line after is read.
+      ++steps;
+      output.Put(in.hand.text);
+      in.hand = in.ahead;
+      tournament.ReplaceTopKey(static_cast<uint64_t>(in.hand.k));
+      in.hasAhead = in.ahead.Next();
+      FetchNextLine(in.ahead);
+      last = top;
+      continue;
+    }
     const uint64_t bound = top == last ? tournament.RunnerUpKey() : 0;
     uint64_t key = 0;
     bool typical = true;
@@ -148,13 +180,9 @@ uint32_t RunTypicalSteps(InputTournament& tournament, std::vector<std::optional<
     } while (key < bound && steps < maxSteps && output.HasRoom());
     last = top;
     if (typical) [[likely]] {
-      // Of many inputs, this one leads again only after the others have had their turns, and its block
-      // has left the near caches by then: its next line and that line's end are fetched now.
-      const char* const end = in.hand.text.data() + in.hand.text.size();
-      __builtin_prefetch(end + 2);
-      __builtin_prefetch(end + 2 + 30);
-      __builtin_prefetch(in.hand.lines.controls + in.hand.lines.next);
+      FetchNextLine(in.hand);
       tournament.ReplaceTopKey(key);
+      in.ReadAhead();
       continue;
     }
     // Its line is written: the input takes its hand back and reads on the general way, and the run
