@@ -2,6 +2,7 @@
 #include "fileio/block_read_ahead.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "fileio/line_break_scan.h"
@@ -14,8 +15,8 @@ BlockReadAhead::BlockReadAhead(os::FileHandle file, size_t blockSize, size_t win
     : file_(file),
       blockSize_(blockSize),
       window_(window),
-      // Zeroed once, as the reader's own block: the parsers load past the data.
-      spare_{std::make_unique<char[]>(blockSize + kLineBreakScanPadding),
+      // Not zeroed, as the reader's own block: each read clears what the scan loads past its data.
+      spare_{std::make_unique_for_overwrite<char[]>(blockSize + kLineBreakScanPadding),
              std::make_unique_for_overwrite<uint32_t[]>(ControlCapacity(window))} {
   worker_.Submit(&spare_);
 }
@@ -36,6 +37,7 @@ void BlockReadAhead::ReadBlock(const Storage& into) {
   filled.got = os::Read(file_, into.block.get(), blockSize_);
   // The windows record what one scan of the whole block would, up to the room there is.
   const size_t end = filled.got.bytes;
+  std::memset(into.block.get() + end, 0, kLineBreakScanPadding);
   size_t count = 0;
   size_t scanned = 0;
   while (scanned < end && count <= kMaxControls) {

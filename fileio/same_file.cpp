@@ -48,14 +48,25 @@ fs::path Resolved(const fs::path& path) {
 
 }  // namespace
 
+PathIdentity::PathIdentity(const std::string& path) : empty_(path.empty()) {
+  if (empty_) return;
+  created_ = CreatedThrough(FromUtf8(path));
+  identified_ = os::Identify(ToUtf8(created_), id_) == 0;
+}
+
+const fs::path& PathIdentity::ResolvedPath() const {
+  if (!resolved_) resolved_ = Resolved(created_);
+  return *resolved_;
+}
+
+bool PathIdentity::SameFileAs(const PathIdentity& other) const {
+  if (empty_ || other.empty_) return false;  // an empty path names nothing; its open fails on its own
+  if (identified_ && other.identified_) return id_ == other.id_;
+  return ResolvedPath() == other.ResolvedPath();
+}
+
 bool NameSameFile(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;  // an empty path names nothing; its open fails on its own
-  const fs::path createdA = CreatedThrough(FromUtf8(a));
-  const fs::path createdB = CreatedThrough(FromUtf8(b));
-  os::FileId idA;
-  os::FileId idB;
-  if (os::Identify(ToUtf8(createdA), idA) == 0 && os::Identify(ToUtf8(createdB), idB) == 0) return idA == idB;
-  return Resolved(createdA) == Resolved(createdB);
+  return PathIdentity(a).SameFileAs(PathIdentity(b));
 }
 
 }  // namespace kelvara

@@ -2,7 +2,11 @@
 // other output.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
+
+#include "os/file_system.h"
 
 namespace kelvara {
 
@@ -11,5 +15,22 @@ namespace kelvara {
 // A last component that is a dangling symbolic link stands for the file a write through it would create.
 // False when either path is empty.
 bool NameSameFile(const std::string& a, const std::string& b);
+
+// What NameSameFile looks up of one path, looked up once: an output is held against a thousand inputs.
+class PathIdentity {
+ public:
+  explicit PathIdentity(const std::string& path);
+  // NameSameFile of the two paths.
+  bool SameFileAs(const PathIdentity& other) const;
+
+ private:
+  const std::filesystem::path& ResolvedPath() const;
+
+  bool empty_;
+  std::filesystem::path created_;  // the file a write through the path reaches
+  bool identified_ = false;        // the file exists, as `id_`
+  os::FileId id_;
+  mutable std::optional<std::filesystem::path> resolved_;  // worked out when first compared by spelling
+};
 
 }  // namespace kelvara

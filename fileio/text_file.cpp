@@ -57,12 +57,12 @@ bool TextFileC::OpenRead() {
     return false;
   }
   if (!m_block) {
-    // Zeroed once, not per read: the scan and the parsers load past the data, into the padding and
-    // into the part of the block that no read has filled yet; what they load must be initialised.
-    m_block = std::make_unique<char[]>(m_nBlockSize + kelvara::kLineBreakScanPadding);
-    // Room for what a read ahead records of a block; a scan of the reader's own fills one window.
-    m_controls =
-        std::make_unique_for_overwrite<uint32_t[]>(kelvara::BlockReadAhead::ControlCapacity(kScanWindow));
+    // Not zeroed: each read clears what the scan and the parsers may load past its data (Fill). A merge
+    // of a thousand inputs would otherwise clear and touch every block of them before its first line.
+    m_block = std::make_unique_for_overwrite<char[]>(m_nBlockSize + kelvara::kLineBreakScanPadding);
+    // A scan of the reader's own fills one window; a read ahead records more of a block (ReadBlock).
+    m_nControlCapacity = kScanWindow + kelvara::kLineBreakScanSlack;
+    m_controls = std::make_unique_for_overwrite<uint32_t[]>(m_nControlCapacity);
   }
   m_hFile = file;
   m_bReading = true;
@@ -237,6 +237,8 @@ bool TextFileC::Fill() {
     const kelvara::os::ReadResult got = ReadBlock();
     if (got.bytes > 0) {
       m_nEnd = got.bytes;
+      // What the scan and the parsers load past the data is defined: zero, not what the block held.
+      std::memset(m_block.get() + m_nEnd, 0, kelvara::kLineBreakScanPadding);
       return true;
     }
     // A signal that asked for a stop ends the input here, with no read error: the operation then sees
@@ -260,6 +262,13 @@ kelvara::os::ReadResult TextFileC::ReadBlock() {
     const bool plain =
         !m_source && (m_bHeadRead ? !HeadPending() : kelvara::CurrentInputDecoder() == nullptr);
     if (!m_bReadAhead || !m_bSizeKnown || !plain) return ReadSource(m_block.get(), m_nBlockSize);
+    // The reader's storage and the read ahead's are swapped block by block: both hold a block's record.
+    const size_t capacity = kelvara::BlockReadAhead::ControlCapacity(kScanWindow);
+    if (m_nControlCapacity < capacity) {
+      m_controls = std::make_unique_for_overwrite<uint32_t[]>(capacity);
+      m_nControlCapacity = capacity;
+      DropControls();
+    }
     m_blockAhead = std::make_unique<kelvara::BlockReadAhead>(m_hFile, m_nBlockSize, kScanWindow);
   }
   kelvara::BlockReadAhead::Storage storage{std::move(m_block), std::move(m_controls)};

@@ -46,8 +46,9 @@ bool CheckDistinctOutput(Reporter& reporter, NamedPath output, std::span<const N
                          bool messageBox) {
   // Standard input and standard output are streams, not files that one could overwrite with the other.
   if (IsStandardStream(output.path)) return true;
+  const PathIdentity outputIdentity(output.path);
   for (const NamedPath& other : others) {
-    if (IsStandardStream(other.path) || !NameSameFile(output.path, other.path)) continue;
+    if (IsStandardStream(other.path) || !outputIdentity.SameFileAs(PathIdentity(other.path))) continue;
     std::string text = "*E* The ";
     text += output.role;
     text += " " + output.path + " is the same file as the ";
