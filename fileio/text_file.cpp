@@ -60,9 +60,9 @@ bool TextFileC::OpenRead() {
     // Not zeroed: each read clears what the scan and the parsers may load past its data (Fill). A merge
     // of a thousand inputs would otherwise clear and touch every block of them before its first line.
     m_block = std::make_unique_for_overwrite<char[]>(m_nBlockSize + kelvara::kLineBreakScanPadding);
-    // A scan of the reader's own fills one window; a read ahead records more of a block (ReadBlock).
-    m_nControlCapacity = kScanWindow + kelvara::kLineBreakScanSlack;
-    m_controls = std::make_unique_for_overwrite<uint32_t[]>(m_nControlCapacity);
+    // Room for what a read ahead records of a block; a scan of the reader's own fills one window.
+    m_controls =
+        std::make_unique_for_overwrite<uint32_t[]>(kelvara::BlockReadAhead::ControlCapacity(kScanWindow));
   }
   m_hFile = file;
   m_bReading = true;
@@ -262,13 +262,6 @@ kelvara::os::ReadResult TextFileC::ReadBlock() {
     const bool plain =
         !m_source && (m_bHeadRead ? !HeadPending() : kelvara::CurrentInputDecoder() == nullptr);
     if (!m_bReadAhead || !m_bSizeKnown || !plain) return ReadSource(m_block.get(), m_nBlockSize);
-    // The reader's storage and the read ahead's are swapped block by block: both hold a block's record.
-    const size_t capacity = kelvara::BlockReadAhead::ControlCapacity(kScanWindow);
-    if (m_nControlCapacity < capacity) {
-      m_controls = std::make_unique_for_overwrite<uint32_t[]>(capacity);
-      m_nControlCapacity = capacity;
-      DropControls();
-    }
     m_blockAhead = std::make_unique<kelvara::BlockReadAhead>(m_hFile, m_nBlockSize, kScanWindow);
   }
   kelvara::BlockReadAhead::Storage storage{std::move(m_block), std::move(m_controls)};

@@ -151,12 +151,10 @@ uint32_t RunTypicalSteps(InputTournament& tournament, std::vector<std::optional<
     if (!in.whole || tournament.RootShared()) [[unlikely]]
       break;
     in.moved = true;
-    // An input that leads twice in a row stays ahead while its k is below the runner-up's: its lines go
-    // out with no match played, so that inputs of disjoint ranges cost little more than their copy.
-    // Interleaved inputs change the lead nearly every line and look for no runner-up.
+    // An input that has just taken the lead writes one line: of interleaved inputs the lead goes
+    // elsewhere nearly every line, so no runner-up is looked for. The match is played at the k read
+    // ahead, while the line after is read.
     if (top != last && in.hasAhead) [[likely]] {
-      // One line, and the lead goes elsewhere nearly always: the match is played at the k read
-      // ahead, while the line after is read.
       ++steps;
       output.Put(in.hand.text);
       in.hand = in.ahead;
@@ -166,6 +164,8 @@ uint32_t RunTypicalSteps(InputTournament& tournament, std::vector<std::optional<
       last = top;
       continue;
     }
+    // An input that leads twice in a row stays ahead while its k is below the runner-up's: its lines go
+    // out with no match played, so that inputs of disjoint ranges cost little more than their copy.
     const uint64_t bound = top == last ? tournament.RunnerUpKey() : 0;
     uint64_t key = 0;
     bool typical = true;
