@@ -169,7 +169,7 @@ class TextFileC : public DosObjC {
   // whenever the stream is not open for reading or has reported its end, so that the inline path
   // needs no other test.
   std::unique_ptr<uint32_t[]> m_controls;
-  uint32_t m_nControlNext = 0;    // first entry at or after m_nPos
+  uint32_t m_nControlNext = 0;  // first entry at or after m_nPos
   uint32_t m_nControlCount = 0;
   size_t m_nScanned = 0;  // block offset up to which control characters are recorded
 };
