@@ -124,6 +124,8 @@ RunOutcome RunUnionManyInGroups(const UnionManyRequest& request, Reporter& repor
   if (!frame.HaveHeaders(starts)) return kEndedEarly;
   const size_t chosen = MergeFrame::ChooseHeader(starts, request.keepLargerP);
   const std::string& header = starts[chosen].header;
+  // A line 1 longer than one read goes on in the chosen input's first k line (see MergeFilesOnce).
+  if (inRounds) files[chosen].headerRest = LineCopier::IsPiece(header);
   const auto writeHeader = [&](LineCopier& to) { to.Write(header, LineOrigin{number(chosen), 1}); };
   std::optional<LineCopier> copier;
   if (!inRounds) writeHeader(copier.emplace(*out.GetFile()));
@@ -146,8 +148,11 @@ RunOutcome RunUnionManyInGroups(const UnionManyRequest& request, Reporter& repor
     result = merge::RunUnionRounds(files, roundGroup, progress, scratch, last);
     if (result.end == LoopEnd::Done && !reporter.StopRequested()) {
       if (!frame.OpenOutputs()) return kEndedEarly;
-      writeHeader(copier.emplace(*out.GetFile()));
-      result = merge::MergeFilesOnce(last, false, *copier, progress);
+      // The last pass writes the header once it knows which line comes first: a line 1 longer than one
+      // read goes on in its input's next read, which the rounds have moved into a scratch file.
+      bool headerRestFirst;
+      result = merge::MergeFilesOnce(last, false, copier.emplace(*out.GetFile()), progress, headerRestFirst,
+                                     &header);
     }
   } else {
     std::vector<MergeInput*> pass;

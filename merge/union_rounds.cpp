@@ -31,6 +31,17 @@ bool StartReading(MergeInput& in, bool withHeader) {
   return true;
 }
 
+// The input whose line a pass over `pass` writes first: the smallest k, compared unsigned, of the
+// lowest-numbered input; none when every input has ended.
+const MergeInput* FirstWritten(std::span<MergeInput* const> pass) {
+  const MergeInput* first = nullptr;
+  for (const MergeInput* in : pass) {
+    if (in->ended) continue;
+    if (first == nullptr || static_cast<uint64_t>(in->k) < static_cast<uint64_t>(first->k)) first = in;
+  }
+  return first;
+}
+
 LoopResult Failed(LoopEnd end, int error, std::string text) {
   LoopResult result{end, error};
   result.errorText = std::move(text);
@@ -40,7 +51,8 @@ LoopResult Failed(LoopEnd end, int error, std::string text) {
 }  // namespace
 
 LoopResult MergeFilesOnce(std::span<const PassFile> files, bool withHeaders, LineCopier& out,
-                          UnionProgress& progress) {
+                          UnionProgress& progress, bool& headerRestFirst, const std::string* header) {
+  headerRestFirst = false;
   const size_t blockSize = UnionBlockSize(files.size());
   std::vector<std::unique_ptr<MergeInput>> opened;
   std::vector<MergeInput*> pass;
@@ -73,6 +85,11 @@ LoopResult MergeFilesOnce(std::span<const PassFile> files, bool withHeaders, Lin
     }
     pass.push_back(in.get());
   }
+  // Its number tells the merge's first line apart: the header, a piece, goes on only into the very
+  // next read of the same input, and an origin of read 0 is continued by that input's first read.
+  const MergeInput* const first = FirstWritten(pass);
+  headerRestFirst = first != nullptr && files[static_cast<size_t>(first->number - 1)].headerRest;
+  if (header != nullptr) out.Write(*header, headerRestFirst ? LineOrigin{first->number, 0} : LineOrigin{});
   progress.StartPass(pass, out.writer());
   const LoopResult result = RunUnionManySteps(pass, out, progress);
   progress.EndPass();
@@ -96,7 +113,7 @@ LoopResult RunUnionRounds(std::span<const PassFile> files, size_t groupSize, Uni
       {
         TextWriter writer(file);
         LineCopier copier(writer);
-        LoopResult result = MergeFilesOnce(group, originals, copier, progress);
+        LoopResult result = MergeFilesOnce(group, originals, copier, progress, made.headerRest);
         if (result.end == LoopEnd::WriteError && result.error != 0) {
           result.errorText = NamedErrorText(made.path, ErrorText(result.error));
         }

@@ -25,13 +25,19 @@ struct PassFile {
   std::string path;
   uint64_t size = 0;
   MergeInput* held = nullptr;
+  // Its first k line is the rest of the output's header: the chosen input's line 1 was longer than one
+  // read, and this file's lines begin with what followed.
+  bool headerRest = false;
 };
 
 // Merges the k lines of `files` into `out`: original inputs, whose header lines are passed over
 // (`withHeaders`), or the scratch files of a round, which hold k lines only. An input without k lines
 // takes no part. A failed open counts as a read error. A read error's text names its file.
+// `header`, when given, is written first, continued by the first line of the merge when that is the
+// header's rest, as in one pass. `headerRestFirst` tells whether the merge's first line was the rest.
 LoopResult MergeFilesOnce(std::span<const PassFile> files, bool withHeaders, LineCopier& out,
-                          UnionProgress& progress);
+                          UnionProgress& progress, bool& headerRestFirst,
+                          const std::string* header = nullptr);
 
 // Merges the k lines of the original inputs `files`, more than `groupSize` of them, in rounds:
 // consecutive groups of at most `groupSize` each into a scratch file, and those in the same way, until

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio/text_file.h"
 #include "merge/merge.h"
 #include "os/file_system.h"
 #include "support/recording_reporter.h"
@@ -460,6 +461,44 @@ TEST_F(UnionManyTest, InputCutOrGoneBeforeItsGroupIsReadIsAReadErrorThatNamesIt)
     }
     EXPECT_EQ(ReadAll(out), "old\n") << c.name;
     EXPECT_EQ(ScratchFilesIn(dir), Lines{}) << c.name;
+  }
+}
+
+TEST_F(UnionManyTest, ALongLineOneComesOutOfTheRoundsAsOutOfOnePass) {
+  // The chosen input's line 1 is longer than one read: what follows its first read is that input's first
+  // k line, which goes on the header's line only when the union writes it first. The rounds move it
+  // into a scratch file, and only it may go on the header there too.
+  const std::string longLine1 = "9:" + std::string(400, 'x');  // the rest reads as k 0, n 0
+  const std::string restAtK99 = "9:" + std::string(387, 'x') + "99 10" + std::string(50, 'y');
+  const std::string piece = restAtK99.substr(0, TextFileC::kMaxReadChars);
+  const struct {
+    const char* name;
+    std::vector<std::string> texts;
+    std::string start;  // of the output
+  } cases[] = {
+      {"the rest first",
+       {"5:a\n1\n", longLine1 + "\n3\n", "5:c\n2\n", "5:d\n4\n", "5:e\n5\n"},
+       longLine1 + "\r\n1\r\n"},
+      {"the rest first, from the last group",
+       {"5:a\n1\n", "5:b\n2\n", "5:c\n3\n", "5:d\n4\n", longLine1 + "\n6\n"},
+       longLine1 + "\r\n1\r\n"},
+      {"a line of a lower input first, in the same group",
+       {"5:a\n1 10\n", restAtK99 + "\n100 10\n", "5:c\n2 10\n", "5:d\n3 10\n", "5:e\n4 10\n"},
+       piece + "\r\n1 10\r\n2 10\r\n"},
+      {"a lower input at the rest's k, in another group",
+       {"5:a\n1 10\n", "5:b\n99 10 b\n", "5:c\n2 10\n", restAtK99 + "\n100 10\n", "5:e\n4 10\n"},
+       piece + "\r\n1 10\r\n2 10\r\n4 10\r\n99 10 b\r\n100 10\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> inputs = WriteInputs(c.texts);
+    const UnionRun once = RunMany(inputs, out, true);
+    ASSERT_EQ(once.outcome, RunOutcome::Completed) << c.name;
+    EXPECT_EQ(once.output.substr(0, c.start.size()), c.start) << c.name;
+    for (const size_t groupSize : {size_t{2}, size_t{3}}) {
+      const UnionRun rounds = RunMany(inputs, out, true, groupSize);
+      EXPECT_EQ(rounds.output, once.output) << c.name << ", groups of " << groupSize;
+      EXPECT_EQ(rounds.said, once.said) << c.name << ", groups of " << groupSize;
+    }
   }
 }
 
