@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fileio/line_view.h"
 #include "fileio/text_file.h"
@@ -26,6 +27,10 @@ class LineCopier {
  public:
   explicit LineCopier(TextWriter& out) : out_(out) {}
 
+  // Notes in `offsets` where each line end goes that follows a piece nothing continued: read again,
+  // such a line of whole reads gives one more read there, an empty line (see MergeInput::closedPieces).
+  void NoteClosedPieces(std::vector<uint64_t>& offsets) { closedPieces_ = &offsets; }
+
   // Whether a line as read is the first part of a longer line: a full read that did not reach an LF.
   static bool IsPiece(const std::string& line) {
     return line.size() == TextFileC::kMaxReadChars && line.back() != '\n';
@@ -37,7 +42,7 @@ class LineCopier {
   void Write(const std::string& line, LineOrigin from) { Write(line, IsPiece(line), from); }
   // For a line rewritten after it was read: `isPiece` tells what the line as read was.
   void Write(const std::string& line, bool isPiece, LineOrigin from) {
-    if (!out_.AtLineStart() && !Continues(from)) out_.Write("\n");
+    if (!out_.AtLineStart() && !Continues(from)) EndOpenLine();
     out_.Write(line);
     Remember(isPiece, from);
   }
@@ -45,7 +50,7 @@ class LineCopier {
   // without looking for LFs in it.
   [[gnu::always_inline]] void Write(const LineView& line, LineOrigin from) {
     if (!out_.AtLineStart() && !Continues(from)) [[unlikely]]
-      out_.Write("\n");
+      EndOpenLine();
     if (line.lf) [[likely]] {
       out_.WriteLine(line.text);
       pieceOpen_ = false;
@@ -58,7 +63,7 @@ class LineCopier {
   // is the origin of the first of them.
   void WriteCrLfLines(std::string_view lines, LineOrigin first) {
     if (lines.empty()) return;
-    if (!out_.AtLineStart() && !Continues(first)) out_.Write("\n");
+    if (!out_.AtLineStart() && !Continues(first)) EndOpenLine();
     out_.WriteCrLfLines(lines);
     pieceOpen_ = false;
   }
@@ -72,6 +77,10 @@ class LineCopier {
   bool Continues(LineOrigin from) const {
     return pieceOpen_ && from.input == piece_.input && from.read == piece_.read + 1;
   }
+  void EndOpenLine() {
+    if (pieceOpen_ && closedPieces_ != nullptr) closedPieces_->push_back(out_.BytesWritten());
+    out_.Write("\n");
+  }
   void Remember(bool isPiece, LineOrigin from) {
     pieceOpen_ = isPiece;
     piece_ = from;
@@ -80,6 +89,7 @@ class LineCopier {
   TextWriter& out_;
   bool pieceOpen_ = false;  // the last line written is the first part of a longer line
   LineOrigin piece_;        // where that line came from
+  std::vector<uint64_t>* closedPieces_ = nullptr;
 };
 
 }  // namespace kelvara

@@ -10,9 +10,11 @@
 // - the run completes with its closing line, or ends early with an error line or one of the reasons
 //   the frame gives for stopping;
 // - every output line is a run of consecutive reads of one input, as fuzz_file_operations checks;
-// - when every input's k lines ascend in normalised k (as the union reads them), the output is byte
-//   for byte that of the two-input Union folded from the left, Union(Union(1, 2), 3)...;
+// - when every input's k lines ascend in normalised k (as the union reads them) and none is longer
+//   than one read, the output is byte for byte that of the two-input Union folded from the left,
+//   Union(Union(1, 2), 3)...;
 // - rounds write and say what one pass does, and leave no scratch file behind.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -186,7 +188,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  if (outcome == kelvara::RunOutcome::Completed && ascending) {
+  // The fold writes what it has merged to files and reads it again: a piece that nothing continued
+  // comes back from such a file as the piece and an empty line, a read the input never made. So the
+  // fold is no measure of inputs with lines longer than one read; the rounds, which pass over that
+  // line, are held to one pass below.
+  const bool hasPieces = std::any_of(reads.begin(), reads.end(), [](const Read& read) { return read.piece; });
+  if (outcome == kelvara::RunOutcome::Completed && ascending && !hasPieces) {
     const std::string folded = FoldedUnion(inputs, keepLarger);
     if (folded != output) {
       std::fprintf(stderr, "union of many gave\n%s\nthe fold\n%s\n", output.c_str(), folded.c_str());

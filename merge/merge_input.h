@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fileio/line_copier.h"
 #include "fileio/line_view.h"
@@ -44,6 +45,12 @@ struct MergeInput {
   LineView line;       // the line in hand, exactly as read; empty once ended
   std::string spill;   // holds the line in hand when the reader cannot hand it over in place
   KLineReader kLines;  // reads k and n from the lines in hand
+  // Of a scratch file of the rounds: the offsets where its writer ended a line after a piece that
+  // nothing continued (LineCopier::NoteClosedPieces). That line end reads as an empty line of its own,
+  // a read the original input never made: it is passed over.
+  std::vector<uint64_t> closedPieces;
+  size_t nextClosedPiece = 0;
+  bool passOverEmptyRead = false;  // the line in hand is such a piece
   bool ended = false;
   int64_t k = 0;      // k of the line in hand, normalised where the mode normalises; kept after the end
   int32_t baseN = 0;  // n of the first k line

@@ -189,7 +189,7 @@ uint32_t RunTypicalSteps(InputTournament& tournament, std::vector<std::optional<
     // takes the hand again from there.
     MergeInput& input = *inputs[top];
     in.hand.GiveBack(input);
-    if (!AdvanceUnionInput(input)) {
+    if (!AdvanceManyInput(input)) {
       run[top].reset();
       failed = top;
       break;
@@ -240,7 +240,7 @@ LoopResult RunUnionManySteps(std::span<MergeInput* const> inputs, LineCopier& ou
     MergeInput& in = *inputs[first];
     out.Write(in.line, in.Origin());
     if (!tournament.RootShared()) [[likely]] {
-      if (!AdvanceUnionInput(in)) return readError(in);
+      if (!AdvanceManyInput(in)) return readError(in);
       tournament.Update();
       continue;
     }
@@ -251,7 +251,7 @@ LoopResult RunUnionManySteps(std::span<MergeInput* const> inputs, LineCopier& ou
       atK.push_back(tournament.Pop());
     } while (!tournament.empty() && tournament.TopKey() == k);
     for (uint32_t i : atK) {
-      if (!AdvanceUnionInput(*inputs[i])) return readError(*inputs[i]);
+      if (!AdvanceManyInput(*inputs[i])) return readError(*inputs[i]);
       if (!inputs[i]->ended) tournament.Push(i);
     }
   }

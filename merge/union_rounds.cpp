@@ -8,6 +8,7 @@
 #include "fileio/error_text.h"
 #include "fileio/text_writer.h"
 #include "merge/input_start.h"
+#include "merge/union_advance.h"
 #include "merge/union_many_steps.h"
 #include "operation/frame.h"
 #include "os/file_system.h"
@@ -15,6 +16,16 @@
 namespace kelvara::merge {
 
 namespace {
+
+// Notes a piece in hand that ends where the scratch file's writer put a line end after it: the read
+// after it is the empty line that this line end reads as.
+void NoteClosedPiece(MergeInput& in) {
+  if (in.nextClosedPiece < in.closedPieces.size() && LineCopier::IsPiece(in.line) &&
+      in.file.BytesConsumed() == in.closedPieces[in.nextClosedPiece]) {
+    in.passOverEmptyRead = true;
+    ++in.nextClosedPiece;
+  }
+}
 
 // Puts the first k line of `in` in hand, past the header line when it has one; an input without k
 // lines ends. False only when a read failed.
@@ -27,6 +38,7 @@ bool StartReading(MergeInput& in, bool withHeader) {
     return true;
   }
   if (!in.ReadNext()) return in.ReadError() == 0;
+  NoteClosedPiece(in);
   in.kLines.Read(in.line, in.k, in.baseN);
   return true;
 }
@@ -50,6 +62,17 @@ LoopResult Failed(LoopEnd end, int error, std::string text) {
 
 }  // namespace
 
+bool AdvanceScratchInput(MergeInput& in) {
+  if (in.ended || !in.ReadNext()) return in.ReadError() == 0;
+  if (in.passOverEmptyRead) {
+    in.passOverEmptyRead = false;
+    if (!in.ReadNext()) return in.ReadError() == 0;
+  }
+  NoteClosedPiece(in);
+  ReadUnionK(in);
+  return true;
+}
+
 LoopResult MergeFilesOnce(std::span<const PassFile> files, bool withHeaders, LineCopier& out,
                           UnionProgress& progress, bool& headerRestFirst, const std::string* header) {
   headerRestFirst = false;
@@ -67,6 +90,7 @@ LoopResult MergeFilesOnce(std::span<const PassFile> files, bool withHeaders, Lin
       continue;
     }
     auto& in = opened.emplace_back(std::make_unique<MergeInput>(file.path, number, blockSize));
+    in->closedPieces = file.closedPieces;
     in->file.StopOn(progress.Stop());
     if (!in->file.OpenRead()) {
       const int error = os::LastError();
@@ -113,6 +137,7 @@ LoopResult RunUnionRounds(std::span<const PassFile> files, size_t groupSize, Uni
       {
         TextWriter writer(file);
         LineCopier copier(writer);
+        copier.NoteClosedPieces(made.closedPieces);
         LoopResult result = MergeFilesOnce(group, originals, copier, progress, made.headerRest);
         if (result.end == LoopEnd::WriteError && result.error != 0) {
           result.errorText = NamedErrorText(made.path, ErrorText(result.error));

@@ -28,6 +28,8 @@ struct PassFile {
   // Its first k line is the rest of the output's header: the chosen input's line 1 was longer than one
   // read, and this file's lines begin with what followed.
   bool headerRest = false;
+  // A scratch file's line ends after pieces that nothing continued (MergeInput::closedPieces).
+  std::vector<uint64_t> closedPieces;
 };
 
 // Merges the k lines of `files` into `out`: original inputs, whose header lines are passed over

@@ -502,6 +502,25 @@ TEST_F(UnionManyTest, ALongLineOneComesOutOfTheRoundsAsOutOfOnePass) {
   }
 }
 
+TEST_F(UnionManyTest, APieceThatNothingContinuesComesOutOfTheRoundsAsOutOfOnePass) {
+  // Input 1 ends in a piece: what follows it starts with a NUL, which ends the input. One pass writes the
+  // piece and a line end; read back from a scratch file, that line is the piece and an empty line,
+  // which would pair off with a blank line of another input.
+  const std::string piece(TextFileC::kMaxReadChars, 'x');
+  const std::vector<std::string> inputs =
+      WriteInputs({"1:a\n" + piece + std::string(1, '\0') + "rest", "1:b\nq\n\n\n\nww", "1:c\nz",
+                   "1:d\nq\n" + std::string(8, '\n') + "9\n"});
+  const UnionRun once = RunMany(inputs, out, true);
+  ASSERT_EQ(once.outcome, RunOutcome::Completed);
+  // k 0 holds max(1, 5, 1, 9) lines, and k 9 one.
+  EXPECT_EQ(once.output, "1:a\r\n" + piece + "\r\n\r\n\r\n\r\nww\r\n\r\n\r\n\r\n\r\n9\r\n");
+  for (const size_t groupSize : {size_t{2}, size_t{3}}) {
+    const UnionRun rounds = RunMany(inputs, out, true, groupSize);
+    EXPECT_EQ(rounds.output, once.output) << "groups of " << groupSize;
+    EXPECT_EQ(rounds.said, once.said) << "groups of " << groupSize;
+  }
+}
+
 TEST_F(UnionManyTest, RoundsThatFailLeaveAnExistingOutputAsItWas) {
   // Every name a scratch file of this process may take is taken: the rounds cannot begin.
   const std::string taken = ".kelvara-union-" + std::to_string(os::ProcessId()) + "-";
