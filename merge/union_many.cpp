@@ -76,8 +76,8 @@ RunOutcome RunUnionManyInGroups(const UnionManyRequest& request, Reporter& repor
   std::vector<merge::PassFile> files(inRounds ? count : 0);
   std::vector<InputStart> starts(count);
   // The steps keep the pass's thread busy: the reads and the line-break scans of a few inputs go to
-  // threads of their own, as in the two-input merge. Their blocks are read two at a time, so each is
-  // made half as large.
+  // threads of their own, as in the two-input merge. Each of those holds two blocks, and has half a
+  // share of the blocks' room.
   const bool readAhead = !inRounds && count <= kMostInputsReadAhead;
   const size_t blockSize = merge::UnionBlockSize(inRounds ? 1 : readAhead ? 2 * count : count);
   MergeFrame frame(reporter, merge::ErrorNaming::NameTheFile);
@@ -126,9 +126,8 @@ RunOutcome RunUnionManyInGroups(const UnionManyRequest& request, Reporter& repor
   const std::string& header = starts[chosen].header;
   // A line 1 longer than one read goes on in the chosen input's first k line (see MergeFilesOnce).
   if (inRounds) files[chosen].headerRest = LineCopier::IsPiece(header);
-  const auto writeHeader = [&](LineCopier& to) { to.Write(header, LineOrigin{number(chosen), 1}); };
   std::optional<LineCopier> copier;
-  if (!inRounds) writeHeader(copier.emplace(*out.GetFile()));
+  if (!inRounds) copier.emplace(*out.GetFile()).Write(header, LineOrigin{number(chosen), 1});
   frame.LogHeaderChoice(header, number(chosen));
 
   if (!frame.HaveKLines(starts)) return kEndedEarly;

@@ -170,6 +170,18 @@ class UnionManyTest : public ::testing::Test {
     return paths;
   }
 
+  // Writes each of `kLines` as a whole input (RandomInputs::File) and expects their union to be the left
+  // fold of two-input unions.
+  void ExpectTheLeftFold(RandomInputs& random, const std::vector<std::string>& kLines) {
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < kLines.size(); ++i)
+      texts.push_back(random.File(static_cast<int>(i + 1), kLines[i]));
+    const std::vector<std::string> inputs = WriteInputs(texts);
+    const UnionRun once = RunMany(inputs, out, true);
+    ASSERT_EQ(once.outcome, RunOutcome::Completed);
+    ASSERT_EQ(once.output, FoldedUnion(dir, inputs, true));
+  }
+
   ScratchDir dir;
   std::string out = dir / "out.txt";
 };
@@ -218,12 +230,7 @@ TEST_F(UnionManyTest, RangesThatMeetGiveTheLeftFoldOfTwoInputUnions) {
       }
       k = std::max<int64_t>(0, k - random.Pick(0, 2));
     }
-    std::vector<std::string> texts;
-    for (int i = 0; i < count; ++i) texts.push_back(random.File(i + 1, kLines[i]));
-    const std::vector<std::string> inputs = WriteInputs(texts);
-    const UnionRun once = RunMany(inputs, out, true);
-    ASSERT_EQ(once.outcome, RunOutcome::Completed) << "seed " << seed;
-    ASSERT_EQ(once.output, FoldedUnion(dir, inputs, true)) << "seed " << seed;
+    ASSERT_NO_FATAL_FAILURE(ExpectTheLeftFold(random, kLines)) << "seed " << seed;
   }
 }
 
@@ -244,12 +251,7 @@ TEST_F(UnionManyTest, LongInterleavedInputsGiveTheLeftFoldOfTwoInputUnions) {
         kLines[i] += std::to_string(k) + " 10 in" + std::to_string(i + 1) + tail + "\n";
       }
     }
-    std::vector<std::string> texts;
-    for (int i = 0; i < count; ++i) texts.push_back(random.File(i + 1, kLines[i]));
-    const std::vector<std::string> inputs = WriteInputs(texts);
-    const UnionRun once = RunMany(inputs, out, true);
-    ASSERT_EQ(once.outcome, RunOutcome::Completed) << "seed " << seed;
-    ASSERT_EQ(once.output, FoldedUnion(dir, inputs, true)) << "seed " << seed;
+    ASSERT_NO_FATAL_FAILURE(ExpectTheLeftFold(random, kLines)) << "seed " << seed;
   }
 }
 
